@@ -1,0 +1,64 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace Platform {
+
+// Reads text the way the program's files are read: a byte-order mark decides the encoding,
+// else UTF-8; a line ends at CR LF, LF or a lone CR.
+class TextReader {
+public:
+    explicit TextReader(const QByteArray& bytes);
+    // Opens a file; returns nullopt (and sets error) when it cannot be read.
+    static std::optional<TextReader> Open(const QString& path, QString* error = nullptr);
+
+    // The next line without its line end, or nullopt at the end of the text.
+    std::optional<QString> ReadLine();
+    // The rest of the text.
+    QString ReadToEnd();
+    bool AtEnd() const { return m_pos >= m_text.size(); }
+
+private:
+    QString m_text;
+    qsizetype m_pos = 0;
+};
+
+// Decodes bytes as the readers do (BOM, else UTF-8).
+QString DecodeText(const QByteArray& bytes);
+
+// All lines of a file, or nullopt with error set.
+std::optional<QStringList> ReadAllLines(const QString& path, QString* error = nullptr);
+
+// Writes text files as the program keeps them: UTF-8 without byte-order mark, every line ended
+// by CR LF, and the old file replaced only once the new one is complete.
+class TextWriter {
+public:
+    explicit TextWriter(const QString& path);
+    ~TextWriter();
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    void Write(const QString& text);
+    void WriteLine(const QString& text);
+    void WriteLine();
+    // Writes everything and replaces the file; false (with error) when that failed, in which
+    // case the old file is untouched.
+    bool Commit(QString* error = nullptr);
+    // Flushes buffered text once it is larger than this (keeps memory flat on big files).
+    static constexpr qsizetype FlushThreshold = 1 << 20;
+
+private:
+    struct Impl;
+    Impl* d;
+};
+
+// Writes lines (each ended by CR LF) in one go; false with error when it failed.
+bool WriteAllLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+// Windows-1252, the code page of the label files on every platform.
+QString DecodeWindows1252(const QByteArray& bytes);
+QByteArray EncodeWindows1252(const QString& text);
+
+} // namespace Platform
