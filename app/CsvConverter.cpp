@@ -5,16 +5,27 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace Kelvo {
 namespace {
 
-// Output of one conversion: the text built since the last write and the count of non-empty
-// fields of the record being parsed.
+// Output of one conversion: the text built since the last write, already with the CR LF line
+// ends a text-mode stream writes on Windows, and the count of non-empty fields of the record
+// being parsed.
 struct CsvLine {
-    std::string text;
+    std::vector<char> text;
+    size_t size = 0;
     int i = 0;
+
+    char* reserve(size_t more)
+    {
+        if (size + more > text.size())
+            text.resize(std::max(text.size() * 2, size + more));
+        return text.data() + size;
+    }
 };
 
 constexpr size_t BlockSize = 1024;
@@ -33,66 +44,24 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-// Reads a block the way a text-mode stream does on Windows: CR LF reads as LF. Returns the
-// number of bytes delivered; `raw` receives the number of bytes taken from the file, which is 0
-// only at the end of the file.
-size_t readTextBlock(FILE* in, char* buf, size_t cap, size_t& raw)
-{
-    raw = std::fread(buf, 1, cap, in);
-    size_t w = 0;
-    for (size_t r = 0; r < raw; ++r) {
-        const char c = buf[r];
-        if (c == '\r') {
-            if (r + 1 < raw) {
-                if (buf[r + 1] == '\n')
-                    continue;
-            } else {
-                const int next = std::getc(in);
-                if (next != EOF)
-                    std::ungetc(next, in);
-                if (next == '\n')
-                    continue;
-            }
-        }
-        buf[w++] = c;
-    }
-    return w;
-}
-
-// Writes text the way a text-mode stream does on Windows: every LF becomes CR LF.
-void writeText(FILE* out, const char* s, size_t n)
-{
-    const char* end = s + n;
-    while (s < end) {
-        const char* nl = static_cast<const char*>(std::memchr(s, '\n', static_cast<size_t>(end - s)));
-        if (!nl) {
-            std::fwrite(s, 1, static_cast<size_t>(end - s), out);
-            return;
-        }
-        std::fwrite(s, 1, static_cast<size_t>(nl - s), out);
-        std::fwrite("\r\n", 1, 2, out);
-        s = nl + 1;
-    }
-}
-
-// Writes the text built so far. Every finished line ends with a blank and a line feed; the last
-// one must not, so a trailing " \n" is held back until more text follows it.
+// Writes the text built so far. Every finished line ends with a blank and a line end; the last
+// one must not, so a trailing " \r\n" is held back until more text follows it.
 void flushOutput(FILE* out, CsvLine& line, bool& heldBack)
 {
-    std::string& t = line.text;
-    if (t.empty())
+    if (line.size == 0)
         return;
     if (heldBack) {
-        writeText(out, " \n", 2);
+        std::fwrite(" \r\n", 1, 3, out);
         heldBack = false;
     }
-    size_t n = t.size();
-    if (n >= 2 && t[n - 2] == ' ' && t[n - 1] == '\n') {
-        n -= 2;
+    size_t n = line.size;
+    const char* t = line.text.data();
+    if (n >= 3 && t[n - 3] == ' ' && t[n - 2] == '\r' && t[n - 1] == '\n') {
+        n -= 3;
         heldBack = true;
     }
-    writeText(out, t.data(), n);
-    t.clear();
+    std::fwrite(t, 1, n, out);
+    line.size = 0;
 }
 
 } // namespace
@@ -100,18 +69,35 @@ void flushOutput(FILE* out, CsvLine& line, bool& heldBack)
 void concatstr(void* _parsed, size_t bytes_read, void* _line)
 {
     auto* line = static_cast<CsvLine*>(_line);
-    line->text.append(static_cast<const char*>(_parsed), bytes_read);
-    if (bytes_read > 0) {
-        line->text.push_back(' ');
-        ++line->i;
+    if (bytes_read == 0)
+        return;
+    const char* field = static_cast<const char*>(_parsed);
+    char* to = line->reserve(2 * bytes_read + 1);
+    if (!std::memchr(field, '\n', bytes_read)) {
+        std::memcpy(to, field, bytes_read);
+        to += bytes_read;
+    } else {
+        // Line breaks inside a quoted field come out as a text-mode copy writes them: CR LF.
+        char previous = 0;
+        for (size_t k = 0; k < bytes_read; ++k) {
+            const char c = field[k];
+            if (c == '\n' && previous != '\r')
+                *to++ = '\r';
+            *to++ = c;
+            previous = c;
+        }
     }
+    *to++ = ' ';
+    line->size = static_cast<size_t>(to - line->text.data());
+    ++line->i;
 }
 
 void appendline(int /*end*/, void* _line)
 {
     auto* line = static_cast<CsvLine*>(_line);
     if (line->i != 0) {
-        line->text.push_back('\n');
+        std::memcpy(line->reserve(2), "\r\n", 2);
+        line->size += 2;
         line->i = 0;
     }
 }
@@ -142,10 +128,11 @@ void convertCSV(const std::string& originalfilename, const std::string& outputfi
     CsvLine line;
     bool heldBack = false;
     char buf[BlockSize];
+    // CR LF needs no translation on input: outside quotes the parser ends a record at either
+    // character, and inside quotes concatstr writes every line break as CR LF.
     for (;;) {
-        size_t raw = 0;
-        const size_t n = readTextBlock(in.get(), buf, sizeof buf, raw);
-        if (raw == 0)
+        const size_t n = std::fread(buf, 1, sizeof buf, in.get());
+        if (n == 0)
             break;
         if (csv_parse(&parser, buf, n, concatstr, appendline, &line) != n)
             throw CsvConversionError("Could not parse the CSV file '" + originalfilename +
