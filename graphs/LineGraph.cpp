@@ -315,8 +315,9 @@ void LineGraph::DrawGraphHelper(QPainter& g, const QRect& target, const GraphDat
     const double rangeY = Ymax - Ymin == 0 ? 1.0 : Ymax - Ymin;
 
     // 3. and 4. points and bars
-    auto px = [&](int r) { return BaseX + (table[r][0] - Xmin) * LengthX / rangeX; };
-    auto py = [&](double v) { return BaseY - (v - Ymin) * LengthY / rangeY; };
+    const double kx = LengthX / rangeX, ky = LengthY / rangeY;
+    auto px = [&](int r) { return BaseX + (table[r][0] - Xmin) * kx; };
+    auto py = [&](double v) { return BaseY - (v - Ymin) * ky; };
     std::vector<QPointF> points;
     std::vector<ErrorBar> bars;
     if (rows > 0) {
@@ -411,9 +412,17 @@ void LineGraph::DrawCurve(QPainter& g, const std::vector<QPointF>& points, int p
     if (pattern < 0 || pattern >= PatternCount)
         pattern = 0;
     const PatternTable& table = patterns();
+    const bool* cellOn = table.on[pattern];
+    const int* runEnd = table.runEnd[pattern];
     g.setPen(pen);
 
-    // Runs of drawn pieces that join end to start go out as one polyline.
+    // Drawn pieces that join end to start go out as one polyline. A vertex closer than a
+    // fraction of a device pixel to the one before it cannot change the picture; it is merged
+    // so that long tables of small steps stay quick to paint.
+    const QTransform device = g.deviceTransform();
+    const double scale = std::sqrt(std::fabs(device.determinant()));
+    const double merge = scale > 0 ? 0.25 / scale : 0.0;
+    const double merge2 = merge * merge;
     std::vector<QPointF> run;
     auto flush = [&]() {
         if (run.size() >= 2)
@@ -425,73 +434,95 @@ void LineGraph::DrawCurve(QPainter& g, const std::vector<QPointF>& points, int p
             flush();
             return;
         }
-        if (run.empty() || run.back() != a) {
-            flush();
+        if (run.empty()) {
             run.push_back(a);
+            run.push_back(b);
+            return;
         }
-        run.push_back(b);
+        const QPointF& anchor = run[run.size() - 2];
+        const QPointF d = run.back() - anchor;
+        if (run.size() > 2 && d.x() * d.x() + d.y() * d.y() < merge2)
+            run.back() = b;
+        else
+            run.push_back(b);
     };
 
     // The pattern position as the length walked, modulo the 64 cells: cell k + 1 holds
     // positions k to k + 1. It runs on from one segment to the next.
     double phase = 0;
     const QRectF visible = QRectF(BaseX, BaseY - LengthY, LengthX, LengthY).adjusted(-2, -2, 2, 2);
+    const double vLeft = visible.left(), vRight = visible.right(), vTop = visible.top(), vBottom = visible.bottom();
+    auto wrap = [](double p) {
+        if (p >= PatternCells || p < 0)
+            p = std::fmod(p, double(PatternCells));
+        return p < 0 ? 0.0 : p;
+    };
     for (std::size_t i = 1; i < points.size(); ++i) {
         const QPointF P = points[i - 1], Q = points[i];
         const double dx = Q.x() - P.x(), dy = Q.y() - P.y();
-        const double length = std::hypot(dx, dy);
-        if (!std::isfinite(length))
-            continue; // a point without a place on the surface
-        if (length == 0) {
-            piece(P, Q, table.on[pattern][int(phase) + 1]);
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (!std::isfinite(length)) {
+            flush(); // a point without a place on the surface
             continue;
         }
+        if (length == 0)
+            continue;
         // Only the part that can show is walked piece by piece; the rest moves the pattern on.
         double t0 = 0, t1 = 1;
-        auto clip = [&](double p, double q) {
-            if (p == 0)
-                return q >= 0;
-            const double r = q / p;
-            if (p < 0) {
-                if (r > t1)
-                    return false;
-                t0 = std::max(t0, r);
-            } else {
-                if (r < t0)
-                    return false;
-                t1 = std::min(t1, r);
+        const bool inside = P.x() >= vLeft && P.x() <= vRight && P.y() >= vTop && P.y() <= vBottom
+            && Q.x() >= vLeft && Q.x() <= vRight && Q.y() >= vTop && Q.y() <= vBottom;
+        if (!inside) {
+            auto clip = [&](double p, double q) {
+                if (p == 0)
+                    return q >= 0;
+                const double r = q / p;
+                if (p < 0) {
+                    if (r > t1)
+                        return false;
+                    t0 = std::max(t0, r);
+                } else {
+                    if (r < t0)
+                        return false;
+                    t1 = std::min(t1, r);
+                }
+                return true;
+            };
+            const bool shows = clip(-dx, P.x() - vLeft) && clip(dx, vRight - P.x()) && clip(-dy, P.y() - vTop)
+                && clip(dy, vBottom - P.y()) && t0 <= t1;
+            if (!shows) {
+                phase = wrap(phase + length);
+                flush();
+                continue;
             }
-            return true;
-        };
-        const bool shows = clip(-dx, P.x() - visible.left()) && clip(dx, visible.right() - P.x())
-            && clip(-dy, P.y() - visible.top()) && clip(dy, visible.bottom() - P.y()) && t0 <= t1;
-        if (!shows) {
-            phase = std::fmod(phase + length, double(PatternCells));
-            flush();
-            continue;
+            if (t0 > 0) {
+                flush();
+                phase = wrap(phase + t0 * length);
+            }
         }
-        phase = std::fmod(phase + t0 * length, double(PatternCells));
-        const QPointF dir(dx / length, dy / length);
-        QPointF at = P + dir * (t0 * length);
+        const double ux = dx / length, uy = dy / length;
+        QPointF at = t0 > 0 ? QPointF(P.x() + ux * t0 * length, P.y() + uy * t0 * length) : P;
+        const QPointF end = t1 < 1 ? QPointF(P.x() + ux * t1 * length, P.y() + uy * t1 * length) : Q;
         double remaining = (t1 - t0) * length;
         while (remaining > 0) {
-            int cell = int(phase);
-            if (cell >= PatternCells) {
-                phase = 0;
-                cell = 0;
+            const int cell = std::min(int(phase), PatternCells - 1);
+            const double toRunEnd = cell + runEnd[cell] - phase;
+            if (remaining <= toRunEnd) {
+                piece(at, end, cellOn[cell + 1]);
+                phase += remaining;
+                break;
             }
-            const double toRunEnd = cell + table.runEnd[pattern][cell] - phase;
-            const double step = std::min(remaining, toRunEnd);
-            const QPointF next = step == remaining ? P + dir * (t1 * length) : at + dir * step;
-            piece(at, next, table.on[pattern][cell + 1]);
+            const QPointF next(at.x() + ux * toRunEnd, at.y() + uy * toRunEnd);
+            piece(at, next, cellOn[cell + 1]);
             at = next;
-            remaining -= step;
-            phase += step;
+            remaining -= toRunEnd;
+            phase += toRunEnd;
             if (phase >= PatternCells)
                 phase -= PatternCells;
         }
+        if (phase >= PatternCells)
+            phase -= PatternCells;
         if (t1 < 1) {
-            phase = std::fmod(phase + (1 - t1) * length, double(PatternCells));
+            phase = wrap(phase + (1 - t1) * length);
             flush();
         }
     }
