@@ -1,0 +1,50 @@
+#pragma once
+#include "GraphDetails.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+namespace Kelvo {
+
+class GraphData;
+
+// A graph file that cannot be written or read. what() is the message for the user (UTF-8).
+class GraphFileError : public std::runtime_error {
+public:
+    explicit GraphFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString Message() const { return QString::fromUtf8(what()); }
+};
+
+// The file to open does not exist.
+class GraphFileNotFound : public GraphFileError {
+public:
+    using GraphFileError::GraphFileError;
+};
+
+// Graph files: one serialized GraphData object graph each (see GraphFile.cpp for the layout).
+// The graph window's SaveGraphData and GetGraphTypeFromFileName, and GraphDataFile's
+// OpenGraphData, are these.
+class GraphFile {
+public:
+    GraphFile() = delete;
+
+    // Writes the document; the old file is replaced only once the new one is complete, so a
+    // failed save leaves it as it was. Throws GraphFileError.
+    static void SaveGraphData(const GraphData& graph, const QString& path);
+    // Throws GraphFileNotFound or GraphFileError.
+    static std::unique_ptr<GraphData> OpenGraphData(const QString& path);
+
+    // The stream itself, for tests and the fuzzer. FromBytes throws GraphFileError.
+    static QByteArray ToBytes(const GraphData& graph);
+    static std::unique_ptr<GraphData> FromBytes(const QByteArray& bytes);
+
+    // Line for a name whose extension, in lower case, is ".kelvoline"; Histogram otherwise.
+    static GraphDetails::GraphTypeType GetGraphTypeFromFileName(const QString& fileName);
+
+    // The library name written for the program's classes; any version is accepted on reading.
+    static const QString& ProgramLibraryName();
+};
+
+} // namespace Kelvo
