@@ -173,19 +173,19 @@ private:
             case Role::None:
                 break;
             case Role::Strat1:
-                row.ThirdStratVar = m_text.Text(f);
+                row.ThirdStratVar = text(0, f);
                 break;
             case Role::Strat2:
-                row.Plot_ID = m_text.Text(f);
+                row.Plot_ID = text(1, f);
                 break;
             case Role::Strat3:
-                row.plot = m_text.Text(f);
+                row.plot = text(2, f);
                 break;
             case Role::Year:
                 row.year = m_text.Integer(f);
                 break;
             case Role::Category:
-                row.species = m_text.Text(f);
+                row.species = text(3, f);
                 break;
             case Role::Variable:
                 if (OutputFields::IsMissing(f))
@@ -210,6 +210,24 @@ private:
         m_data.AddItem(std::move(row));
     }
 
+    // Stratum and category values mostly repeat the line before: one remembered value per role.
+    const QString& text(int role, std::string_view f)
+    {
+        Recent& r = m_recent[role];
+        if (!r.valid || r.bytes != f) {
+            r.bytes.assign(f);
+            r.text = m_text.Text(f);
+            r.valid = true;
+        }
+        return r.text;
+    }
+
+    struct Recent {
+        bool valid = false;
+        std::string bytes;
+        QString text;
+    };
+    Recent m_recent[4];
     InputDataLine& m_data;
     const bool m_stratified;
     const bool m_merged;
