@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "IOError.h"
+#include "Languages.h"
 #include "InputDataLine.h"
 #include "NumberParse.h"
 #include "OutputFields.h"
@@ -32,10 +33,7 @@ GraphDataFile::VariableChoice askVariables(const GraphDataFile::VariableLists& l
 }
 
 // The messages' language: French only when the interface is exactly "Fran\u00e7ais".
-bool frenchMessages()
-{
-    return false; // until the shell's language service is available
-}
+bool frenchMessages() { return Languages::getInitLng() == QStringLiteral("Fran\u00e7ais"); }
 
 bool isStratified(Shape s) { return s == Shape::stratifiedGraph || s == Shape::stratGraphNOcateg; }
 
@@ -68,7 +66,7 @@ public:
     {
     }
 
-    void plan(const GraphDataFile::VariableChoice& choice, Shape shape)
+    void plan(const GraphDataFile::VariableChoice& choice)
     {
         const auto list = [&](int i) {
             return i < choice.selected.size() ? choice.selected[i] : QList<ModelVariable>();
@@ -119,7 +117,6 @@ public:
                 m_roles[size_t(column)] = role;
             }
         }
-        (void)shape;
         m_data.SetGraphicTitleChosenByUser(choice.graphicTitle);
     }
 
@@ -294,7 +291,7 @@ int readDataFile(Shape& shape, const QStringList& dataList, const QString& dataP
             return choice.back ? GraphDataFile::ReadBack : GraphDataFile::ReadCancelled;
 
         LineReader rows(inputData, shape, merged);
-        rows.plan(choice, shape);
+        rows.plan(choice);
         rows.readLines(reader, QFileInfo(dataPath).size());
     }
     if (reader.Failed())
