@@ -6,6 +6,7 @@
 #include "Utf8Lines.h"
 
 #include <QSet>
+#include <string>
 #include <stdexcept>
 
 namespace Kelvo {
@@ -122,12 +123,12 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
         for (qsizetype k = 0; k < columns; ++k)
             extraTab[size_t(k)] = newHeader[k].contains(QLatin1Char('@'));
 
-    QByteArray chunk;
-    chunk.reserve(Platform::TextWriter::FlushThreshold + 4096);
+    std::string chunk;
+    chunk.reserve(size_t(Platform::TextWriter::FlushThreshold) + 4096);
     // Text goes to the writer in large pieces, so that no line becomes a QString of its own.
     const auto flush = [&] {
-        if (!chunk.isEmpty()) {
-            writer.Write(QString::fromUtf8(chunk));
+        if (!chunk.empty()) {
+            writer.Write(QString::fromUtf8(chunk.data(), qsizetype(chunk.size())));
             chunk.clear();
         }
     };
@@ -165,13 +166,13 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
                     chunk += '\t';
                 const int s = source[size_t(k)];
                 if (s >= 0)
-                    chunk.append(fields[size_t(s)].data(), qsizetype(fields[size_t(s)].size()));
+                    chunk += fields[size_t(s)];
                 else
                     chunk += "***";
                 chunk += '\t';
             }
             chunk += "\r\n";
-            if (chunk.size() >= Platform::TextWriter::FlushThreshold)
+            if (qsizetype(chunk.size()) >= Platform::TextWriter::FlushThreshold)
                 flush();
         }
         checkRead(reader);
