@@ -133,7 +133,7 @@ GraphDetailsForm::GraphDetailsForm(GraphData& data, QWidget* parent) : QDialog(p
 void GraphDetailsForm::GraphDetailsForm_Load()
 {
     const Kelvo::GraphDetails& details = m_data->Details();
-    const bool line = details.GraphType == GraphDetails::GraphTypeType::Line;
+    const bool line = details.GraphType == Kelvo::GraphDetails::GraphTypeType::Line;
     for (int r = 0; r < RowCount; ++r) {
         const int index = details.GetNthSelectedIndex(r);
         m_itemIndex[r] = index >= 0 && index < details.Items.size() ? index : -1;
@@ -158,7 +158,7 @@ void GraphDetailsForm::GraphDetailsForm_Load()
     tbTitle->setText(details.Title());
     udIntervalsX->setValue(details.TicksX);
     udIntervalsY->setValue(details.TicksY);
-    if (details.GraphType == GraphDetails::GraphTypeType::Histogram)
+    if (details.GraphType == Kelvo::GraphDetails::GraphTypeType::Histogram)
         udIntervalsX->setEnabled(false);
 }
 

@@ -113,7 +113,6 @@ void GraphForm::BuildMenus()
 
     graphUpdateNowTsItem = action(menuStrip1, "graphUpdateNowTsItem", QStringLiteral("&Refresh"));
     graphUpdateNowTsItem->setToolTip(QStringLiteral("Refresh graphic!"));
-    menuStrip1->setToolTipsVisible(true);
 
     menuStrip1->setGeometry(0, 0, width(), MenuBarHeight);
     menuStrip1->setFixedHeight(MenuBarHeight);
@@ -137,7 +136,7 @@ void GraphForm::SetGraphDetails(std::unique_ptr<GraphData> graph) { graphDetails
 
 void GraphForm::HideErrorBarManager() { manageErrorBarsToolStripMenuItem->menuAction()->setVisible(false); }
 
-GraphDetails::GraphTypeType GraphForm::GetGraphTypeFromFileName(const QString& path)
+Kelvo::GraphDetails::GraphTypeType GraphForm::GetGraphTypeFromFileName(const QString& path)
 {
     return GraphFile::GetGraphTypeFromFileName(path);
 }
@@ -257,7 +256,7 @@ void GraphForm::SaveGraphData(const QString& path)
 void GraphForm::graphOpenTsItem_Click()
 {
     Platform::Trace::DebugWriteLine(QStringLiteral("File:Open called"));
-    GraphFileDialog dialog = GraphDataFile::CreateOpenFileDialog(GraphDetails::GraphTypeType::Unknown, QStringLiteral("#"));
+    GraphFileDialog dialog = GraphDataFile::CreateOpenFileDialog(Kelvo::GraphDetails::GraphTypeType::Unknown, QStringLiteral("#"));
     if (dialog.ShowDialog(this)) {
         OpenGraphData(dialog.FileName);
         update();
@@ -446,6 +445,7 @@ QPoint GraphForm::HardMargins(const QPrinter& printer)
 
 void GraphForm::PaintPage(QPrinter& printer, bool toPrinter)
 {
+    printer.setFullPage(true);
     QPainter g;
     if (!g.begin(&printer))
         throw std::runtime_error("The printer could not start the page.");

@@ -29,8 +29,8 @@ class GraphData;
 class GraphForm : public QWidget {
     Q_OBJECT
 public:
-    using GraphTypeParameter = GraphDetails::GraphTypeParameter;
-    using GraphTypeComputation = GraphDetails::GraphTypeComputation;
+    using GraphTypeParameter = Kelvo::GraphDetails::GraphTypeParameter;
+    using GraphTypeComputation = Kelvo::GraphDetails::GraphTypeComputation;
 
     // Sizes of the window: the client area at creation, and the smallest the window may get.
     static constexpr QSize InitialClientSize{539, 307};
@@ -51,7 +51,7 @@ public:
     int DataLoadStatus() const { return dataLoadStatus; }
 
     void HideErrorBarManager();
-    static GraphDetails::GraphTypeType GetGraphTypeFromFileName(const QString& path);
+    static Kelvo::GraphDetails::GraphTypeType GetGraphTypeFromFileName(const QString& path);
 
     // Reads a graph file into the window (the failure is shown); then the menus are refreshed.
     void OpenGraphData(const QString& path);
