@@ -25,6 +25,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace Kelvo {
@@ -321,11 +323,14 @@ void KelvoMainForm::layoutControls()
     const int w = centralWidget()->width() > 0 ? centralWidget()->width() : ClientWidth;
     const int h = centralWidget()->height() > 0 ? centralWidget()->height() : ClientHeight - MenuHeight;
     const int stretch = w - ClientWidth;
-    workplaceLbl->move(12, 38 - MenuHeight);
+    // A caption longer than its designed width (French, or a larger font) pushes its value right.
     workplaceLbl->adjustSize();
-    workplacePathLbl->setGeometry(103, 38 - MenuHeight - 6, 313 + stretch, 26);
-    projectNameLbl->setGeometry(12, 74 - MenuHeight - 6, 85, 25);
-    projectNameLbl2->setGeometry(103, 74 - MenuHeight - 6, 313 + stretch, 25);
+    workplaceLbl->move(12, 38 - MenuHeight);
+    const int captionWidth = std::max({85, workplaceLbl->sizeHint().width(), projectNameLbl->sizeHint().width()});
+    const int valueLeft = std::max(103, 12 + captionWidth + 4);
+    workplacePathLbl->setGeometry(valueLeft, 38 - MenuHeight - 6, 416 + stretch - valueLeft, 26);
+    projectNameLbl->setGeometry(12, 74 - MenuHeight - 6, captionWidth, 25);
+    projectNameLbl2->setGeometry(valueLeft, 74 - MenuHeight - 6, 416 + stretch - valueLeft, 25);
     pictureBox1->setGeometry(w - 247, 27 - MenuHeight, 247, 73);
     const int top = 102 - MenuHeight;
     lbLog->setGeometry(0, top, w, std::max(h - top, 212));
@@ -363,6 +368,7 @@ void KelvoMainForm::AddComponentsToLanguageManager()
     for (QObject* c : components)
         Languages::AddComponent(c);
     Languages::ApplyLng();
+    layoutControls();
 }
 
 void KelvoMainForm::reportFailure(const QString& message) { AppGlobals::ReportError(this, message); }
@@ -593,6 +599,7 @@ void KelvoMainForm::globalOptionsTsItem_Click()
             reportFailure(AppGlobals::ErrorText(e));
         }
         Languages::ApplyLng();
+        layoutControls();
         SaveParameters();
         SaveLanguageSettings();
     } catch (const std::exception& e) {
