@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "IOError.h"
+#include "Languages.h"
 #include "InputDataLine.h"
 #include "NumberParse.h"
 #include "OutputFields.h"
@@ -32,10 +33,7 @@ GraphDataFile::VariableChoice askVariables(const GraphDataFile::VariableLists& l
 }
 
 // The messages' language: French only when the interface is exactly "Fran\u00e7ais".
-bool frenchMessages()
-{
-    return false; // until the shell's language service is available
-}
+bool frenchMessages() { return Languages::getInitLng() == QStringLiteral("Fran\u00e7ais"); }
 
 bool isStratified(Shape s) { return s == Shape::stratifiedGraph || s == Shape::stratGraphNOcateg; }
 
@@ -63,12 +61,14 @@ enum class Role : unsigned char { None, Strat1, Strat2, Strat3, Year, Category, 
 
 class LineReader {
 public:
+    static constexpr qint64 EstimateAfter = 1000;
+
     LineReader(InputDataLine& data, Shape shape, bool merged)
         : m_data(data), m_stratified(isStratified(shape)), m_merged(merged)
     {
     }
 
-    void plan(const GraphDataFile::VariableChoice& choice, Shape shape)
+    void plan(const GraphDataFile::VariableChoice& choice)
     {
         const auto list = [&](int i) {
             return i < choice.selected.size() ? choice.selected[i] : QList<ModelVariable>();
@@ -119,26 +119,26 @@ public:
                 m_roles[size_t(column)] = role;
             }
         }
-        (void)shape;
         m_data.SetGraphicTitleChosenByUser(choice.graphicTitle);
     }
 
     void readLines(Platform::Utf8LineReader& reader, qint64 fileSize)
     {
         std::string_view line;
-        bool first = true;
+        qint64 rows = 0;
+        qint64 bytes = 0;
         while (reader.ReadLine(line)) {
+            bytes += qint64(line.size()) + 1;
             if (m_merged)
                 Platform::Utf8::SplitWhiteSpace(line, m_fields);
             else
                 Platform::Utf8::SplitBlanks(line, m_fields);
             if (m_fields.empty())
                 continue; // blank lines carry no row
-            if (first) {
-                first = false;
-                // one allocation for the whole table, from the length of the first line
-                const qint64 estimate = fileSize / qint64(line.size() + 2) + 16;
-                m_data.Reserve(qsizetype(std::min<qint64>(estimate, 50'000'000)), m_stratified);
+            if (++rows == EstimateAfter) {
+                // one allocation for the rest of the table, from the length of the lines so far
+                const qint64 estimate = qint64(double(fileSize) / double(bytes) * double(rows) * 1.02) + 16;
+                m_data.Reserve(qsizetype(std::min<qint64>(estimate, 100'000'000)), m_stratified);
             }
             if (m_stratified)
                 stratifiedRow();
@@ -173,19 +173,19 @@ private:
             case Role::None:
                 break;
             case Role::Strat1:
-                row.ThirdStratVar = m_text.Text(f);
+                row.ThirdStratVar = text(0, f);
                 break;
             case Role::Strat2:
-                row.Plot_ID = m_text.Text(f);
+                row.Plot_ID = text(1, f);
                 break;
             case Role::Strat3:
-                row.plot = m_text.Text(f);
+                row.plot = text(2, f);
                 break;
             case Role::Year:
                 row.year = m_text.Integer(f);
                 break;
             case Role::Category:
-                row.species = m_text.Text(f);
+                row.species = text(3, f);
                 break;
             case Role::Variable:
                 if (OutputFields::IsMissing(f))
@@ -210,6 +210,24 @@ private:
         m_data.AddItem(std::move(row));
     }
 
+    // Stratum and category values mostly repeat the line before: one remembered value per role.
+    const QString& text(int role, std::string_view f)
+    {
+        Recent& r = m_recent[role];
+        if (!r.valid || r.bytes != f) {
+            r.bytes.assign(f);
+            r.text = m_text.Text(f);
+            r.valid = true;
+        }
+        return r.text;
+    }
+
+    struct Recent {
+        bool valid = false;
+        std::string bytes;
+        QString text;
+    };
+    Recent m_recent[4];
     InputDataLine& m_data;
     const bool m_stratified;
     const bool m_merged;
@@ -276,7 +294,7 @@ int readDataFile(Shape& shape, const QStringList& dataList, const QString& dataP
             return choice.back ? GraphDataFile::ReadBack : GraphDataFile::ReadCancelled;
 
         LineReader rows(inputData, shape, merged);
-        rows.plan(choice, shape);
+        rows.plan(choice);
         rows.readLines(reader, QFileInfo(dataPath).size());
     }
     if (reader.Failed())

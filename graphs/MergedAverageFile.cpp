@@ -6,6 +6,7 @@
 #include "Utf8Lines.h"
 
 #include <QSet>
+#include <string>
 #include <stdexcept>
 
 namespace Kelvo {
@@ -23,10 +24,12 @@ void open(Platform::Utf8LineReader& reader, const QString& path)
 }
 
 // Skips to the header, the first line that is not blank; false when there is none.
-bool readHeader(Platform::Utf8LineReader& reader, std::vector<std::string_view>& names)
+bool readHeader(Platform::Utf8LineReader& reader, std::vector<std::string_view>& names, qint64* lineNumber = nullptr)
 {
     std::string_view line;
     while (reader.ReadLine(line)) {
+        if (lineNumber)
+            ++*lineNumber;
         Platform::Utf8::SplitWhiteSpace(line, names);
         if (!names.empty())
             return true;
@@ -122,12 +125,12 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
         for (qsizetype k = 0; k < columns; ++k)
             extraTab[size_t(k)] = newHeader[k].contains(QLatin1Char('@'));
 
-    QByteArray chunk;
-    chunk.reserve(Platform::TextWriter::FlushThreshold + 4096);
+    std::string chunk;
+    chunk.reserve(size_t(Platform::TextWriter::FlushThreshold) + 4096);
     // Text goes to the writer in large pieces, so that no line becomes a QString of its own.
     const auto flush = [&] {
-        if (!chunk.isEmpty()) {
-            writer.Write(QString::fromUtf8(chunk));
+        if (!chunk.empty()) {
+            writer.Write(QString::fromUtf8(chunk.data(), qsizetype(chunk.size())));
             chunk.clear();
         }
     };
@@ -145,12 +148,12 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
 
         Platform::Utf8LineReader reader;
         open(reader, file);
-        if (!readHeader(reader, fields)) {
+        qint64 lineNumber = 0;
+        if (!readHeader(reader, fields, &lineNumber)) {
             checkRead(reader);
             fail(QStringLiteral("The file %1 has no header line.").arg(file));
         }
         std::string_view line;
-        qint64 lineNumber = 1;
         while (reader.ReadLine(line)) {
             ++lineNumber;
             Platform::Utf8::SplitWhiteSpace(line, fields);
@@ -165,13 +168,13 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
                     chunk += '\t';
                 const int s = source[size_t(k)];
                 if (s >= 0)
-                    chunk.append(fields[size_t(s)].data(), qsizetype(fields[size_t(s)].size()));
+                    chunk += fields[size_t(s)];
                 else
                     chunk += "***";
                 chunk += '\t';
             }
             chunk += "\r\n";
-            if (chunk.size() >= Platform::TextWriter::FlushThreshold)
+            if (qsizetype(chunk.size()) >= Platform::TextWriter::FlushThreshold)
                 flush();
         }
         checkRead(reader);

@@ -1,6 +1,7 @@
 #include "GraphDataFile.h"
 #include "IOError.h"
 #include "InputDataLine.h"
+#include "Languages.h"
 #include "OutputFileTestSupport.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
@@ -91,6 +92,39 @@ TEST(ReadDataFile, HeaderChecksForEachShape)
             EXPECT_TRUE(data.Item2List().empty());
         }
     }
+}
+
+TEST(ReadDataFile, HeaderMessagesInFrench)
+{
+    struct Case {
+        QString language;
+        Shape shape;
+        QString message;
+    };
+    const QString frenchSimple = QString::fromUtf8(
+        "Mauvais fichier d'initialisation pour un graphe simple\n"
+        " il ne doit pas contenir de variable de stratification ou de cat\xC3\xA9gorie\n"
+        " (Pas les symboles '&' ou '$' dans la premi\xC3\xA8re ligne du fichier) ");
+    const QString frenchStrat = QString::fromUtf8("Aucune variable de stratification trouv\xC3\xA9" "e");
+    const Case cases[] = {
+        {QString::fromUtf8("Fran\xC3\xA7" "ais"), Shape::simpleGraph, frenchSimple},
+        {QString::fromUtf8("Fran\xC3\xA7" "ais"), Shape::stratifiedGraph, frenchStrat},
+        {"Deutsch", Shape::simpleGraph, simpleMessage}, // English for any other language
+        {"English", Shape::stratifiedGraph, stratMessage},
+    };
+    const QString saved = Languages::getInitLng();
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = write(dir, c.shape == Shape::simpleGraph ? "Year Plot$ BA\n" : "Year BA\n");
+        Languages::setInitLng(c.language);
+        ScriptedDialogs dialogs;
+        InputDataLine data;
+        Shape shape = c.shape;
+        EXPECT_EQ(GraphDataFile::ReadDataFile(shape, path, data), -3);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, c.message) << c.language.toStdString();
+    }
+    Languages::setInitLng(saved);
 }
 
 TEST(ReadDataFile, DialogOutcomes)
