@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QStringConverter>
+#include <cstdint>
 #include <cstring>
 
 namespace Platform {
@@ -99,12 +100,20 @@ bool Utf8LineReader::fill()
 std::string_view Utf8LineReader::checked(const char* begin, size_t size)
 {
     std::string_view line(begin, size);
+    // eight bytes at a time: most lines are plain ASCII
     bool ascii = true;
-    for (char c : line)
-        if (static_cast<unsigned char>(c) >= 0x80) {
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, begin + i, 8);
+        if (word & 0x8080808080808080ULL) {
             ascii = false;
             break;
         }
+    }
+    for (; ascii && i < size; ++i)
+        if (static_cast<unsigned char>(begin[i]) >= 0x80)
+            ascii = false;
     if (ascii || Utf8::IsValid(line))
         return line;
     m_repaired = QString::fromUtf8(begin, static_cast<qsizetype>(size)).toUtf8();
@@ -214,28 +223,58 @@ bool IsValid(std::string_view s)
     return true;
 }
 
+namespace {
+
+// 0 an ordinary byte, 1 ASCII white space, 2 a byte of a multi-byte character
+struct ByteClasses {
+    unsigned char of[256];
+    constexpr ByteClasses()
+        : of()
+    {
+        for (int c = 0; c < 256; ++c)
+            of[c] = c >= 0x80 ? 2 : (c == ' ' || (c >= '\t' && c <= '\r')) ? 1 : 0;
+    }
+};
+constexpr ByteClasses byteClasses;
+
+} // namespace
+
 void SplitWhiteSpace(std::string_view line, std::vector<std::string_view>& fields)
 {
     fields.clear();
     const char* p = line.data();
     const char* end = p + line.size();
-    const char* start = nullptr;
+    const unsigned char* cls = byteClasses.of;
     while (p < end) {
-        const size_t w = WhiteSpaceAt(p, end);
-        if (w) {
-            if (start) {
-                fields.emplace_back(start, static_cast<size_t>(p - start));
-                start = nullptr;
+        // white space
+        while (p < end) {
+            const unsigned char k = cls[static_cast<unsigned char>(*p)];
+            if (k == 1) {
+                ++p;
+            } else if (k == 2) {
+                const size_t w = WhiteSpaceAt(p, end);
+                if (!w)
+                    break;
+                p += w;
+            } else {
+                break;
             }
-            p += w;
-        } else {
-            if (!start)
-                start = p;
-            ++p;
         }
+        if (p >= end)
+            break;
+        // a field
+        const char* start = p;
+        while (p < end) {
+            const unsigned char k = cls[static_cast<unsigned char>(*p)];
+            if (k == 0)
+                ++p;
+            else if (k == 1 || WhiteSpaceAt(p, end))
+                break;
+            else
+                ++p;
+        }
+        fields.emplace_back(start, static_cast<size_t>(p - start));
     }
-    if (start)
-        fields.emplace_back(start, static_cast<size_t>(end - start));
 }
 
 void SplitBlanks(std::string_view line, std::vector<std::string_view>& fields)
