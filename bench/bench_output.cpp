@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -111,6 +112,38 @@ void BM_MergeReadAverage(benchmark::State& state)
     state.counters["groups"] = double(groups);
 }
 
+// The three steps apart, to see where the time goes.
+void BM_Steps(benchmark::State& state)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList list = files();
+    GraphDataFile::SetVariableDialog([](const GraphDataFile::VariableLists& lists, GraphDetails::GraphTypeParameter,
+                                        const QString&, const QStringList&) {
+        return GraphDataFile::VariableChoice{true, false, {lists[0], {lists[1][0]}, {lists[2][0]}}, "bench"};
+    });
+    double merge = 0, read = 0, average = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        const QString merged = MergedAverageFile::NeoFileMergerStratifiedLineGraph(list);
+        auto t1 = std::chrono::steady_clock::now();
+        InputDataLine data;
+        GraphDetails::GraphTypeParameter shape = GraphDetails::GraphTypeParameter::stratifiedGraph;
+        GraphDataFile::ReadDataFile(shape, list, merged, data);
+        auto t2 = std::chrono::steady_clock::now();
+        data.ComputeStratifiedAverage();
+        auto t3 = std::chrono::steady_clock::now();
+        merge += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        read += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        average += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        QFile::remove(merged);
+    }
+    GraphDataFile::SetVariableDialog(nullptr);
+    const double n = double(state.iterations());
+    state.counters["merge_ms"] = merge / n;
+    state.counters["read_ms"] = read / n;
+    state.counters["average_ms"] = average / n;
+}
+
 void BM_PandasReadGroupByMean(benchmark::State& state)
 {
     const QString script = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/pandas_output.py";
@@ -152,6 +185,7 @@ void BM_PandasReadGroupByMean(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_MergeReadAverage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Steps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PandasReadGroupByMean)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 BENCHMARK_MAIN();

@@ -61,6 +61,8 @@ enum class Role : unsigned char { None, Strat1, Strat2, Strat3, Year, Category, 
 
 class LineReader {
 public:
+    static constexpr qint64 EstimateAfter = 1000;
+
     LineReader(InputDataLine& data, Shape shape, bool merged)
         : m_data(data), m_stratified(isStratified(shape)), m_merged(merged)
     {
@@ -123,19 +125,20 @@ public:
     void readLines(Platform::Utf8LineReader& reader, qint64 fileSize)
     {
         std::string_view line;
-        bool first = true;
+        qint64 rows = 0;
+        qint64 bytes = 0;
         while (reader.ReadLine(line)) {
+            bytes += qint64(line.size()) + 1;
             if (m_merged)
                 Platform::Utf8::SplitWhiteSpace(line, m_fields);
             else
                 Platform::Utf8::SplitBlanks(line, m_fields);
             if (m_fields.empty())
                 continue; // blank lines carry no row
-            if (first) {
-                first = false;
-                // one allocation for the whole table, from the length of the first line
-                const qint64 estimate = fileSize / qint64(line.size() + 2) + 16;
-                m_data.Reserve(qsizetype(std::min<qint64>(estimate, 50'000'000)), m_stratified);
+            if (++rows == EstimateAfter) {
+                // one allocation for the rest of the table, from the length of the lines so far
+                const qint64 estimate = qint64(double(fileSize) / double(bytes) * double(rows) * 1.02) + 16;
+                m_data.Reserve(qsizetype(std::min<qint64>(estimate, 100'000'000)), m_stratified);
             }
             if (m_stratified)
                 stratifiedRow();

@@ -24,10 +24,12 @@ void open(Platform::Utf8LineReader& reader, const QString& path)
 }
 
 // Skips to the header, the first line that is not blank; false when there is none.
-bool readHeader(Platform::Utf8LineReader& reader, std::vector<std::string_view>& names)
+bool readHeader(Platform::Utf8LineReader& reader, std::vector<std::string_view>& names, qint64* lineNumber = nullptr)
 {
     std::string_view line;
     while (reader.ReadLine(line)) {
+        if (lineNumber)
+            ++*lineNumber;
         Platform::Utf8::SplitWhiteSpace(line, names);
         if (!names.empty())
             return true;
@@ -146,12 +148,12 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
 
         Platform::Utf8LineReader reader;
         open(reader, file);
-        if (!readHeader(reader, fields)) {
+        qint64 lineNumber = 0;
+        if (!readHeader(reader, fields, &lineNumber)) {
             checkRead(reader);
             fail(QStringLiteral("The file %1 has no header line.").arg(file));
         }
         std::string_view line;
-        qint64 lineNumber = 1;
         while (reader.ReadLine(line)) {
             ++lineNumber;
             Platform::Utf8::SplitWhiteSpace(line, fields);
