@@ -1,6 +1,8 @@
 #include "GraphDetailsForm.h"
 #include "GraphFile.h"
 #include "ImageExport.h"
+#include "Languages.h"
+#include "PrintForm.h"
 #include "ScriptedDialogs.h"
 #include "TestGraphWindow.h"
 #include "TestUtil.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -81,8 +84,9 @@ TEST_F(GraphFormTest, MenuBarOfTheBaseWindow)
     EXPECT_FALSE(window->changeErrorbarColorToolStripMenuItem->isVisible());
     EXPECT_TRUE(window->manageErrorBarsToolStripMenuItem->menuAction()->isVisible());
     for (QAction* a : window->findChildren<QAction*>())
-        if (a->isVisible())
+        if (a->isVisible()) {
             EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        }
     window->HideErrorBarManager();
     EXPECT_FALSE(window->manageErrorBarsToolStripMenuItem->menuAction()->isVisible());
 }
@@ -385,4 +389,77 @@ TEST_F(GraphFormTest, GraphFileKindFromTheName)
     EXPECT_EQ(GraphForm::GetGraphTypeFromFileName("a/run.KELVOLINE"), GraphDetails::GraphTypeType::Line);
     EXPECT_EQ(GraphForm::GetGraphTypeFromFileName("run.kelvohist"), GraphDetails::GraphTypeType::Histogram);
     EXPECT_EQ(GraphForm::GetGraphTypeFromFileName("run"), GraphDetails::GraphTypeType::Histogram);
+}
+
+namespace {
+
+// Loads the program's label files in a language for the lifetime of the object.
+struct LabelLanguage {
+    explicit LabelLanguage(const QString& language)
+    {
+        TestUtil::ScopedCurrentDir here(QStringLiteral(BRANTIX_SOURCE_DIR "/resources"));
+        Languages::LoadLabelsByLanguage(language);
+    }
+    ~LabelLanguage()
+    {
+        TestUtil::ScopedCurrentDir here(QStringLiteral(BRANTIX_SOURCE_DIR "/resources"));
+        Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+    }
+};
+
+} // namespace
+
+TEST_F(GraphFormTest, EveryRegisteredControlHasItsLabelsInBothLanguages)
+{
+    PrintProperties p;
+    GraphData d;
+    d.AllocateDataLabels(2);
+    PrintForm print(p);
+    GraphDetailsForm details(d);
+    QStringList keys;
+    for (QWidget* w : std::initializer_list<QWidget*>{window, &print, &details}) {
+        for (QObject* o : w->findChildren<QObject*>())
+            if (!o->objectName().isEmpty())
+                keys << o->objectName();
+        keys << w->objectName();
+    }
+    const QStringList registered{
+        "graphFileToolStripMenuItem", "graphOpenTsItem", "graphSaveTsItem", "graphExportToolStripMenuItem",
+        "graphPrintTsItem", "graphPrintOptionsStripMenuItem", "graphPrintToolStripMenuItem",
+        "graphPrintPreviewToolStripMenuItem", "graphPrintPageSetupToolStripMenuItem", "graphCloseTsItem",
+        "graphColorsTsItem", "graphActionTsItem", "graphChangeGraphParametersTsItem",
+        "manageErrorBarsToolStripMenuItem", "showErrorBarsToolStripMenuItem", "graphUpdateNowTsItem",
+        "GraphDetailsForm", "graphdetTitlelbl", "graphdetAxislbl", "graphdetScalMetlbl", "graphdetSignDiglbl",
+        "graphdetIntervalslbl", "graphdetXAxislbl", "graphdetYAxislbl", "graphdetBtnOK", "graphdetBtnCancel",
+        "PrintForm", "printformSizegrp", "printformAutochkbx", "printformHeightlbl", "printformWidthlbl",
+        "printformPosgrp", "printformManualrdb", "printformCenteredrdb", "printformTopLrdb", "printformTopRrdb",
+        "printformBotLrdb", "printformBotRrdb", "printformBtnOK", "printformBtnCancel"};
+    for (const char* language : {"English", "Français"}) {
+        LabelLanguage lng(QString::fromUtf8(language));
+        for (const QString& key : registered) {
+            EXPECT_TRUE(keys.contains(key)) << key.toStdString();
+            EXPECT_TRUE(Languages::Text(key).has_value()) << language << " " << key.toStdString();
+        }
+    }
+}
+
+TEST_F(GraphFormTest, FrenchRetitlesTheRegisteredControlsOnly)
+{
+    LabelLanguage lng(QStringLiteral("Français"));
+    TestGraphWindow french(GraphForm::GraphTypeParameter::simpleGraph, GraphForm::GraphTypeComputation::Default);
+    french.setAttribute(Qt::WA_DeleteOnClose, false);
+    french.RegisterTexts();
+    EXPECT_EQ(french.graphFileToolStripMenuItem->title(), QString("&Fichier"));
+    EXPECT_EQ(french.graphPrintPreviewToolStripMenuItem->text(), QString::fromUtf8("Aperçu..."));
+    EXPECT_EQ(french.changeErrorbarColorToolStripMenuItem->text(), QString("Change color"));
+    EXPECT_EQ(french.graphUpdateNowTsItem->toolTip(), QString("Refresh graphic!"));
+
+    GraphData d;
+    d.AllocateDataLabels(2);
+    GraphDetailsForm form(d);
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Paramètres du graphique"));
+    EXPECT_EQ(form.graphdetBtnCancel->text(), QString("Annuler"));
+    EXPECT_EQ(form.findChild<QLabel*>("label3")->text(), QString("Minimum"));
+    EXPECT_EQ(form.findChild<QLabel*>("label5")->text(), QString("Auto"));
+    EXPECT_EQ(form.Rows()[1].labelAxisName->text(), QString("Y1"));
 }
