@@ -8,6 +8,8 @@
 
 namespace Kelvo {
 
+struct GraphFileAccess;
+
 // The graph document: column labels, a table of doubles, deviations, error-bar choices, years,
 // number formats and the graph-wide settings. The members, their names and their order are
 // those of the graph file.
@@ -66,7 +68,7 @@ public:
     const QList<double>& StdDeviations() const { return stdDeviations; }
 
 private:
-    friend class GraphFile;
+    friend struct GraphFileAccess;
     QStringList dataLabels;
     DoubleTable dataItems;
     DoubleTable deviations;

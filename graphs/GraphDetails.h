@@ -8,6 +8,8 @@
 
 namespace Kelvo {
 
+struct GraphFileAccess;
+
 // Graph-wide settings of a graph document. The members, their names and their order are those
 // of the graph file.
 class GraphDetails {
@@ -56,7 +58,7 @@ public:
     Platform::Color ForeColor = Platform::Color::FromKnownColor(Platform::Color::Black);
 
 private:
-    friend class GraphFile;
+    friend struct GraphFileAccess;
     QString graphTitle = QStringLiteral("");
     std::optional<QString> graphFormTitle;
     double factor = 0.6;

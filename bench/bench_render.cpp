@@ -1,0 +1,77 @@
+// Time of one repaint of a line graph: a document of 5 series drawn into a 1920 x 1080 image.
+#include "GraphData.h"
+#include "LineGraph.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+// smooth: growth curves as a model writes them; jagged: every row jumps by a pixel or more.
+Kelvo::GraphData makeDocument(int rows, int pattern, bool jagged)
+{
+    Kelvo::GraphData d;
+    d.AllocateDataLabels(6);
+    d.DataLabels()[0] = QStringLiteral("Year");
+    d.Details().Items[0].LabelName = QStringLiteral("Year");
+    for (int s = 1; s <= 5; ++s) {
+        d.DataLabels()[s] = QStringLiteral("Series %1").arg(s);
+        auto& item = d.Details().Items[s];
+        item.LabelName = d.DataLabels()[s];
+        item.Selected = true;
+        item.TraceColor = Platform::Color::FromArgb(40 * s, 255 - 40 * s, 120);
+        item.LineStyle = pattern; // -1: each series its own pattern
+    }
+    d.AllocateDataItems(rows, 6);
+    for (int r = 0; r < rows; ++r) {
+        d.DataItems()(r, 0) = 1900 + r;
+        for (int s = 1; s <= 5; ++s)
+            d.DataItems()(r, s) = 100 * s + 40 * std::sin(r * 0.00005 * s) + (jagged ? 3 * std::sin(r * 0.37) : 0.0);
+    }
+    d.SetYearMin(1900);
+    d.SetYearMax(1900 + rows - 1);
+    d.SetYrsIntrvls(1);
+    d.AllocateLeftMarg();
+    return d;
+}
+
+void drawFrames(benchmark::State& state, int rows, int pattern, bool jagged)
+{
+    const Kelvo::GraphData doc = makeDocument(rows, pattern, jagged);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&image);
+        Kelvo::LineGraph graph(nullptr);
+        graph.DrawGraphic(p, image.rect(), doc);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(std::to_string(rows) + " rows x 5 series" + (jagged ? ", jagged" : ""));
+}
+
+void BM_Render100kDashed(benchmark::State& state) { drawFrames(state, 100000, -1, false); }
+void BM_Render100kSolid(benchmark::State& state) { drawFrames(state, 100000, 0, false); }
+void BM_Render100kJagged(benchmark::State& state) { drawFrames(state, 100000, -1, true); }
+void BM_Render500Dashed(benchmark::State& state) { drawFrames(state, 500, -1, false); }
+
+} // namespace
+
+BENCHMARK(BM_Render100kDashed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render100kSolid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render100kJagged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render500Dashed)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,186 @@
+#pragma once
+#include "GraphDetails.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Kelvo {
+
+class GraphData;
+
+// The rows behind one line graph: filled by the output-file reader, averaged for an average
+// graph, indexed by stratum for the stratum dialog, and turned into graph documents.
+class InputDataLine {
+public:
+    // A variable slot without a value.
+    static constexpr double NoValue = -2147483648.0;
+    // `Item::var` before the reader has found a value for it.
+    static constexpr double NotRead = 2047.0;
+    static constexpr int SlotCount = 5;
+
+    static bool HasValue(double v) { return v != NoValue; }
+
+    // A row of a simple graph.
+    struct Item2 {
+        int year = 0;
+        double var1 = NoValue, var2 = NoValue, var3 = NoValue, var4 = NoValue, var5 = NoValue;
+        double stddev1 = 0, stddev2 = 0, stddev3 = 0, stddev4 = 0, stddev5 = 0;
+
+        // slot 1 .. 5
+        double& Var(int slot);
+        double Var(int slot) const;
+        double& StdDev(int slot);
+        double StdDev(int slot) const;
+    };
+
+    // A row of a stratified graph.
+    struct Item {
+        QString ThirdStratVar = QStringLiteral(""); // first stratification variable
+        QString Plot_ID = QStringLiteral("");       // second one, "" when not chosen
+        QString plot = QStringLiteral("");          // third one, "" when not chosen
+        int year = 0;
+        QString species = QStringLiteral(""); // the category value, "" without category variable
+        double var = 0;     // the chosen variable of a graph with category variable
+        double stddev = 0;  // its deviation
+        double var1 = NoValue, var2 = NoValue, var3 = NoValue, var4 = NoValue, var5 = NoValue;
+        // deviations of var1 .. var5, set by the stratified average
+        double stddev1 = 0, stddev2 = 0, stddev3 = 0, stddev4 = 0, stddev5 = 0;
+
+        double& Var(int slot);
+        double Var(int slot) const;
+        double& StdDev(int slot);
+        double StdDev(int slot) const;
+    };
+
+    // Orderings of the sorted stratum index. Compare gives <0, 0 or >0; operator() is "less".
+    // Texts: none before any text, then the shorter first, then the user's collation, and texts
+    // the collation calls equal by their characters, so that only equal texts compare equal.
+    struct FirstStratComparer {
+        int Compare(const Item& a, const Item& b) const;
+        bool operator()(const Item& a, const Item& b) const { return Compare(a, b) < 0; }
+    };
+    struct SpeciesComparer {
+        int Compare(const Item& a, const Item& b) const;
+        bool operator()(const Item& a, const Item& b) const { return Compare(a, b) < 0; }
+    };
+    // Year 0 first, then ascending years (negative ones included).
+    struct YearComparer {
+        int Compare(const Item& a, const Item& b) const;
+        bool operator()(const Item& a, const Item& b) const { return Compare(a, b) < 0; }
+    };
+    // The text rule of the two text comparers.
+    static int CompareStratText(const QString& a, const QString& b);
+
+    InputDataLine();
+    ~InputDataLine();
+
+    // --- filling (the reader) ---
+    void AddItem(const Item& item);
+    void AddItem(Item&& item);
+    void AddItem2(const Item2& item);
+    void Reserve(qsizetype rows, bool stratified);
+
+    const std::vector<Item>& ItemList() const { return itemList; }
+    const std::vector<Item2>& Item2List() const { return item2List; }
+
+    const QString& TimeVariable() const { return timeVariable; }
+    void SetTimeVariable(const QString& v) { timeVariable = v; }
+    const QStringList& VarNameList() const { return varNameList; }
+    void SetVarNameList(const QStringList& v) { varNameList = v; }
+    const QString& VarName() const { return varName; }
+    void SetVarName(const QString& v) { varName = v; }
+    // none in a graph without category variable
+    const std::optional<QString>& CategVarName() const { return categVarName; }
+    void SetCategVarName(const std::optional<QString>& v) { categVarName = v; }
+    const QStringList& StratVarName() const { return stratVarName; }
+    void SetStratVarName(const QStringList& v) { stratVarName = v; }
+    const QString& GraphicTitleChosenByUser() const { return graphicTitleChosenByUser; }
+    void SetGraphicTitleChosenByUser(const QString& v) { graphicTitleChosenByUser = v; }
+    bool HasStdDev() const { return hasStdDev; }
+    void SetHasStdDev(bool v) { hasStdDev = v; }
+    bool DataLoadStatus() const { return dataLoadStatus; }
+    void SetDataLoadStatus(bool v) { dataLoadStatus = v; }
+    bool SortFlag() const { return sortFlag; }
+
+    // --- averages (average graphs, right after reading) ---
+    // One row per year, in order of first appearance: mean and population deviation of each
+    // slot over the rows that have a value there.
+    void ComputeSimpleAverage();
+    // One row per stratum, category value and year, in order of first appearance: mean and
+    // population deviation of `var` and of var1 .. var5.
+    void ComputeStratifiedAverage();
+
+    // --- the stratum index ---
+    // Every level in order of first appearance.
+    void Sort_2();
+    // Plots, years and category values sorted with the comparers.
+    void Sort();
+    // The index's own lists (rebuilt with Sort when stale). An argument that is not a value of
+    // its level throws std::out_of_range.
+    const QStringList& GetThirdStratList();
+    const QStringList& GetPlot_idList(const QString& Third);
+    const QStringList& GetPlotList(const QString& Third, const QString& Plot_ID);
+    const QList<int>& GetYearList(const QString& Third, const QString& Plot_ID, const QString& Plot);
+    QStringList GetSpeciesList(const QString& Third, const QString& Plot_ID, const QString& plot);
+    QList<Item> GetItemList(const QString& Third, const QString& Plot_ID, const QString& Plot,
+                            const QString& Species);
+
+    // --- graph documents ---
+    // Throw std::runtime_error when the rows give no table (see the messages).
+    std::unique_ptr<GraphData> GetSimpleGraphData(GraphDetails::GraphTypeComputation TypeComputation);
+    // nullptr when there are no stratified rows.
+    std::unique_ptr<GraphData> GetGraphData(const QString& Third, const QString& Plot_ID, const QStringList& PlotNums,
+                                            const QStringList& SelectedSpeciesList,
+                                            GraphDetails::GraphTypeComputation TypeComputation);
+    std::unique_ptr<GraphData> GetStratNoCategGraphData(const QString& Third, const QString& Second,
+                                                        const QStringList& First,
+                                                        GraphDetails::GraphTypeComputation TypeComputation);
+
+private:
+    struct YearGroup {
+        std::vector<int> rows; // indexes into itemList
+        QStringList species;
+    };
+    struct PlotNode {
+        QList<int> years;
+        std::vector<YearGroup> groups;
+    };
+    struct PlotIdNode {
+        QStringList plots;
+        std::vector<PlotNode> children;
+    };
+    struct ThirdNode {
+        QStringList plotIds;
+        std::vector<PlotIdNode> children;
+    };
+
+    void ensureIndex();
+    void buildInOrder();
+    void buildSorted();
+    ThirdNode& thirdNode(const QString& third);
+    PlotIdNode& plotIdNode(const QString& third, const QString& plotId);
+    PlotNode& plotNode(const QString& third, const QString& plotId, const QString& plot);
+    static void reportIndexFailure(const QString& message);
+
+    std::vector<Item> itemList;
+    std::vector<Item2> item2List;
+    QString timeVariable;
+    QStringList varNameList;
+    QString varName;
+    std::optional<QString> categVarName;
+    QStringList stratVarName;
+    QString graphicTitleChosenByUser;
+    bool hasStdDev = false;
+    bool dataLoadStatus = false;
+    bool sortFlag = false;
+
+    QStringList thirdStratList;
+    std::vector<ThirdNode> thirdNodes;
+};
+
+} // namespace Kelvo

@@ -1,0 +1,545 @@
+#include "LineGraph.h"
+
+#include "GraphData.h"
+#include "NumberFormat.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kelvo {
+namespace {
+
+// Runs of on and off cells from cell 1, summing to 64.
+struct PatternTable {
+    bool on[LineGraph::PatternCount][LineGraph::PatternCells + 1] = {};
+    // Distance from the start of cell k (0-based) to the end of its run, wrapping.
+    int runEnd[LineGraph::PatternCount][LineGraph::PatternCells] = {};
+
+    PatternTable()
+    {
+        const std::vector<std::vector<int>> runs = {
+            {64},
+            {12, 8, 4, 8, 4, 8, 12, 8},
+            {8, 8, 8, 8, 8, 8, 8, 8},
+            {16, 8, 4, 8, 16, 12},
+            {14, 8, 6, 8, 6, 8, 6, 8},
+        };
+        for (int p = 0; p < LineGraph::PatternCount; ++p) {
+            int cell = 1;
+            bool state = true;
+            for (int len : runs[p]) {
+                for (int i = 0; i < len; ++i)
+                    on[p][cell++] = state;
+                state = !state;
+            }
+            for (int k = 0; k < LineGraph::PatternCells; ++k) {
+                int n = 1;
+                while (n < LineGraph::PatternCells && on[p][(k + n) % 64 + 1] == on[p][k + 1])
+                    ++n;
+                runEnd[p][k] = n;
+            }
+        }
+    }
+};
+
+const PatternTable& patterns()
+{
+    static const PatternTable table;
+    return table;
+}
+
+// Tick counts come from the document; a count below one would divide by zero, and one far
+// beyond what a plot can show would only stall the drawing.
+constexpr int MaxTicks = 1000;
+int drawnTicks(int ticks) { return std::clamp(ticks, 1, MaxTicks); }
+
+int labelDecimals(int numberType) { return numberType >= 0 && numberType <= 3 ? numberType : 2; }
+
+// Integer labels cut the value toward zero.
+QString integerLabel(double value)
+{
+    const double t = std::trunc(value);
+    if (std::isfinite(t) && std::fabs(t) < 9.0e18)
+        return Platform::Number::Integer(static_cast<long long>(t));
+    return Platform::Number::Fixed(t, 0);
+}
+
+int marginWidth(int digits)
+{
+    switch (digits) {
+    case 1: return 30;
+    case 2: return 39;
+    case 3: return 45;
+    case 4: return 51;
+    case 5: return 57;
+    case 6: return 63;
+    case 7: return 69;
+    default: return 63;
+    }
+}
+
+int truncUnits(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return static_cast<int>(std::clamp(v, -2.0e9, 2.0e9));
+}
+
+} // namespace
+
+struct LineGraph::Series {
+    int n = 0;
+    int column = 0;
+    const GraphItemDetails* item = nullptr;
+    QColor color;
+    int pattern = 0;
+    int decimals = 2;
+    int tickSpacing = 0;
+};
+
+bool LineGraph::PatternCellOn(int pattern, int cell)
+{
+    if (pattern < 0 || pattern >= PatternCount || cell < 1 || cell > PatternCells)
+        return false;
+    return patterns().on[pattern][cell];
+}
+
+LineGraph::LineGraph(QWidget* host) : BaseGraph(host) {}
+
+int LineGraph::SeriesCount(const GraphData& data) const
+{
+    return std::clamp(data.Details().GetSelectedItemCount() - 1, 0, MaxSeries);
+}
+
+int LineGraph::LeftMargin(const GraphData& data)
+{
+    const int count = std::clamp(data.Details().GetSelectedItemCount() - 1, 0, MaxSeries);
+    int m = graphMarginLeft;
+    for (int n = 1; n <= count; ++n)
+        m += marginWidth(data.IntegerDigitsCountLine()[n] + data.NumberTypeLine()[n]);
+    return m;
+}
+
+void LineGraph::DrawGraphic(QPainter& g, const QRect& target, const GraphData& data)
+{
+    const GraphDetails& details = data.Details();
+    const QColor fore = details.ForeColor.ToQColor();
+    const QPen forePen(fore, 1);
+    const DoubleTable& table = data.DataItems();
+    const int rows = table.Columns() > 0 ? table.Rows() : 0;
+    const GraphItemDetails xItem = details.Items.value(0);
+    const int targetRight = target.x() + target.width();
+
+    // 1. background
+    FillSurface(g, details.BackgroundColor.ToQColor());
+    PrepareFonts(g, 7.5);
+    g.setRenderHint(QPainter::Antialiasing, false);
+
+    // the series that are drawn: at most five, each with a column of the table
+    std::vector<Series> series;
+    const int count = SeriesCount(data);
+    for (int n = 1; n <= count; ++n) {
+        const int index = details.GetNthSelectedIndex(n);
+        if (index < 0 || index >= details.Items.size())
+            continue;
+        Series s;
+        s.n = n;
+        s.column = index;
+        s.item = &details.Items[index];
+        s.color = s.item->TraceColor.ToQColor();
+        s.pattern = s.item->LineStyle >= 0 && s.item->LineStyle < PatternCount ? s.item->LineStyle : n - 1;
+        s.decimals = labelDecimals(data.NumberTypeLine()[n]);
+        series.push_back(s);
+    }
+
+    // 2. left margin
+    const int m = LeftMargin(data);
+
+    // 3. legend rows
+    patternLegX_init = target.x() + 20;
+    {
+        int x = patternLegX_init;
+        for (const Series& s : series) {
+            const int t = truncUnits(MeasureString(g, s.item->LabelName + QStringLiteral(": "), fontCurrent).width());
+            if (x + t + 64 > targetRight) {
+                x = patternLegX_init;
+                graphMarginLegendHeight += 20;
+            }
+            x += t + 5 + 64 + graphLegendEntrySpacing;
+        }
+    }
+
+    // 4. plot rectangle
+    const QRect plot(target.x() + m, target.y() + graphMarginTop + graphLegendMarginTop,
+                     target.width() - m - graphMarginRight - 2,
+                     target.height() - graphMarginTop - graphLegendMarginTop - graphMarginLegendHeight
+                         - graphMarginBottom - 2);
+    BaseX = plot.x();
+    BaseY = plot.y() + plot.height();
+    LengthX = plot.width();
+    LengthY = plot.height();
+    ticksX = drawnTicks(details.TicksX);
+    ticksY = drawnTicks(details.TicksY);
+
+    // 5. frame and ticks
+    MoveTo(BaseX, BaseY);
+    LineTo(g, BaseX, BaseY - LengthY, forePen);
+    for (int i = 0; i <= ticksY; ++i) {
+        const double y = BaseY - i * LengthY / ticksY;
+        DrawLineF(g, QPointF(BaseX - 5, y), QPointF(BaseX, y), forePen);
+    }
+    MoveTo(BaseX, BaseY);
+    LineTo(g, BaseX + LengthX, BaseY, forePen);
+    LineTo(g, BaseX + LengthX, BaseY - LengthY, forePen);
+    LineTo(g, BaseX, BaseY - LengthY, forePen);
+    for (int i = 0; i <= ticksX; ++i) {
+        const double x = BaseX + i * LengthX / ticksX;
+        DrawLineF(g, QPointF(x, BaseY), QPointF(x, BaseY + 5), forePen);
+    }
+
+    // 6. X range
+    if (xItem.AutoScaling) {
+        Xmin = Xmax = rows > 0 ? table[0][0] : 0.0;
+        for (int r = 1; r < rows; ++r) {
+            Xmin = std::min(Xmin, table[r][0]);
+            Xmax = std::max(Xmax, table[r][0]);
+        }
+    } else {
+        Xmin = xItem.ScaleMin;
+        Xmax = xItem.ScaleMax;
+    }
+
+    // 7. error matrix: the deviations of the chosen years
+    errors.clear();
+    errorColumns = std::max(0, int(data.DataLabels().size()) - 1);
+    const DoubleTable& dev = data.Deviations();
+    if (data.ShowErrorBars() && !dev.IsEmpty() && !data.ErrorBarsYear().isEmpty() && rows > 0 && errorColumns > 0) {
+        errors.assign(std::size_t(rows) * errorColumns, 0.0);
+        for (int year : data.ErrorBarsYear()) {
+            const long long r = static_cast<long long>(year) - data.YearMin();
+            if (r < 0 || r >= rows || r >= dev.Rows())
+                continue;
+            for (int s = 0; s < errorColumns && s < dev.Columns(); ++s)
+                errors[std::size_t(r) * errorColumns + s] = dev[int(r)][s];
+        }
+    }
+
+    // 8. host minimum size
+    SetHostMinimumSize(QSize(480, 320));
+
+    // 9. X labels
+    const int xDecimals = labelDecimals(data.NumberTypeLine()[0]);
+    const double tickSpacingX = LengthX / ticksX;
+    bool crowded = false;
+    auto xLabel = [&](int i) { return Platform::Number::Fixed(Xmin + i * (Xmax - Xmin) / ticksX, xDecimals); };
+    QString label = xLabel(0);
+    double w = MeasureString(g, label, fontCurrent).width();
+    for (int i = 0; i <= ticksX; ++i) {
+        MoveTo(BaseX + i * tickSpacingX - w / 2, BaseY + 16);
+        DrawString(g, label, fore);
+        if (i < ticksX) {
+            const QString next = xLabel(i + 1);
+            const double wNext = MeasureString(g, next, fontCurrent).width();
+            if (w / 2 > tickSpacingX - wNext / 2 - 3)
+                crowded = true;
+            label = next;
+            w = wNext;
+        }
+    }
+    if (crowded)
+        SetHostMinimumWidthToCurrent();
+
+    // 10. X axis title
+    MoveTo(BaseX + LengthX / 2 - 10, BaseY + 30);
+    DrawString(g, xItem.LabelName, fore);
+
+    // 11. graph title
+    const QSizeF titleSize = MeasureString(g, details.Title(), fontTitle);
+    MoveTo(plot.x() + plot.width() / 2 - truncUnits(titleSize.width() / 2),
+           plot.y() - truncUnits(titleSize.height()) - 5);
+    DrawString(g, details.Title(), fore, fontTitle);
+
+    // 12. the series
+    legendX = patternLegX_init;
+    for (Series& s : series) {
+        s.tickSpacing = truncUnits(LengthY / ticksY);
+        DrawGraphHelper(g, target, data, s);
+    }
+}
+
+void LineGraph::DrawGraphHelper(QPainter& g, const QRect& target, const GraphData& data, const Series& s)
+{
+    const DoubleTable& table = data.DataItems();
+    const int rows = table.Columns() > s.column ? table.Rows() : 0;
+    const bool showErrorBars = data.ShowErrorBars();
+    const int errorColumn = s.column - 1;
+    auto E = [&](int r) {
+        if (errors.empty() || errorColumn < 0 || errorColumn >= errorColumns)
+            return 0.0;
+        return errors[std::size_t(r) * errorColumns + errorColumn];
+    };
+    const QPen pen(s.color, 1);
+
+    // 1. clip to the plot
+    g.save();
+    g.setClipRect(QRectF(BaseX, BaseY - LengthY, LengthX, LengthY), Qt::IntersectClip);
+
+    // 2. Y range
+    double Ymin = 0, Ymax = 0;
+    if (s.item->AutoScaling) {
+        if (rows > 0) {
+            Ymin = Ymax = table[0][s.column];
+            for (int r = 1; r < rows; ++r) {
+                double lo = table[r][s.column], hi = lo;
+                if (showErrorBars) {
+                    const double e = E(r) + 0.1;
+                    hi += e;
+                    lo -= e;
+                }
+                Ymin = std::min(Ymin, lo);
+                Ymax = std::max(Ymax, hi);
+            }
+        }
+        if (Ymin == Ymax) {
+            Ymin = Ymin - 0.5 * Ymin;
+            Ymax = Ymax + 0.5 * Ymax;
+        }
+    } else {
+        Ymin = s.item->ScaleMin;
+        Ymax = s.item->ScaleMax;
+    }
+    const double rangeX = Xmax - Xmin == 0 ? 1.0 : Xmax - Xmin;
+    const double rangeY = Ymax - Ymin == 0 ? 1.0 : Ymax - Ymin;
+
+    // 3. and 4. points and bars
+    const double kx = LengthX / rangeX, ky = LengthY / rangeY;
+    auto px = [&](int r) { return BaseX + (table[r][0] - Xmin) * kx; };
+    auto py = [&](double v) { return BaseY - (v - Ymin) * ky; };
+    std::vector<QPointF> points;
+    std::vector<ErrorBar> bars;
+    if (rows > 0) {
+        // A step below one cannot advance: every row is then drawn.
+        long long step = data.YrsIntrvls();
+        if (step < 1)
+            step = 1;
+        const int last = rows - 1;
+        points.reserve(std::size_t(last / step + 2));
+        for (long long rr = 0; rr < last; rr += step) {
+            const int r = int(rr);
+            const double x = px(r);
+            const double v = table[r][s.column];
+            points.emplace_back(x, py(v));
+            const double e = E(r);
+            const double X = table[r][0];
+            if (showErrorBars && X > Xmin && X < Xmax && e != 0) {
+                const double lo = v - e, hi = v + e;
+                const QPointF upper(x, BaseY - (v - Ymin + e) * LengthY / rangeY);
+                const QPointF lower(x, BaseY - (v - Ymin - e) * LengthY / rangeY);
+                if (lo >= Ymin && hi <= Ymax)
+                    bars.push_back({lower, upper});
+                else if (lo < Ymin)
+                    bars.push_back({QPointF(x, BaseY), upper});
+                else
+                    bars.push_back({lower, QPointF(x, BaseY - LengthY)});
+            }
+        }
+        points.emplace_back(px(last), py(table[last][s.column]));
+    }
+
+    // 5. curve and bars
+    DrawCurve(g, points, s.pattern, pen);
+    if (showErrorBars)
+        DrawErrorBars(g, bars, pen, LengthY, BaseY);
+
+    // 6. clipping back
+    g.restore();
+
+    // 7. Y label column
+    const QString widest = Platform::Number::Fixed(Ymax, s.decimals);
+    const double offset = PosXxnums + MeasureString(g, widest, fontCurrent).width() + 20;
+    for (int i = 0; i <= ticksY; ++i) {
+        const double v = Ymin + i * (Ymax - Ymin) / ticksY;
+        const QString text = s.decimals == 0 ? integerLabel(v) : Platform::Number::Fixed(v, s.decimals);
+        MoveTo(truncUnits(BaseX - offset), truncUnits(BaseY - 6 - double(i) * s.tickSpacing));
+        DrawString(g, text, s.color);
+    }
+
+    // 8. Y axis title
+    MoveTo(truncUnits(BaseX - offset - LineHeight(g, fontCurrent) - 2), BaseY - LengthY / 2);
+    DrawStringVertical(g, s.item->LabelName, s.color, fontCurrent);
+
+    // 9. legend entry
+    const QString legend = s.item->LabelName + QStringLiteral(": ");
+    const QSizeF size = MeasureString(g, legend, fontCurrent);
+    const int t = truncUnits(size.width());
+    if (!legendPlaced) {
+        legendPosY = truncUnits(BaseY + 36 + 15);
+        legendStylePosY = truncUnits(legendPosY + size.height() / 2);
+        legendPlaced = true;
+    }
+    if (legendX + t + 64 > target.x() + target.width()) {
+        legendX = patternLegX_init;
+        legendPosY += 20;
+        legendStylePosY += 20;
+    }
+    MoveTo(legendX, legendPosY);
+    DrawString(g, legend, s.color);
+    legendX += t + 5;
+    for (int j = 1; j <= PatternCells;) {
+        if (!PatternCellOn(s.pattern, j)) {
+            ++j;
+            continue;
+        }
+        int end = j;
+        while (end < PatternCells && PatternCellOn(s.pattern, end + 1))
+            ++end;
+        DrawLineF(g, QPointF(legendX + j - 1, legendStylePosY), QPointF(legendX + end, legendStylePosY), pen);
+        j = end + 1;
+    }
+    legendX += 64 + graphLegendEntrySpacing;
+
+    // 10. the next column starts further left
+    PosXxnums = offset;
+}
+
+void LineGraph::DrawCurve(QPainter& g, const std::vector<QPointF>& points, int pattern, const QPen& pen)
+{
+    if (points.size() < 2)
+        return;
+    if (pattern < 0 || pattern >= PatternCount)
+        pattern = 0;
+    const PatternTable& table = patterns();
+    const bool* cellOn = table.on[pattern];
+    const int* runEnd = table.runEnd[pattern];
+    g.setPen(pen);
+
+    // Drawn pieces that join end to start go out as one polyline. A vertex closer than a
+    // fraction of a device pixel to the one before it cannot change the picture; it is merged
+    // so that long tables of small steps stay quick to paint.
+    const QTransform device = g.deviceTransform();
+    const double scale = std::sqrt(std::fabs(device.determinant()));
+    const double merge = scale > 0 ? 0.25 / scale : 0.0;
+    const double merge2 = merge * merge;
+    std::vector<QPointF> run;
+    auto flush = [&]() {
+        if (run.size() >= 2)
+            g.drawPolyline(run.data(), int(run.size()));
+        run.clear();
+    };
+    auto piece = [&](const QPointF& a, const QPointF& b, bool on) {
+        if (!on) {
+            flush();
+            return;
+        }
+        if (run.empty()) {
+            run.push_back(a);
+            run.push_back(b);
+            return;
+        }
+        const QPointF& anchor = run[run.size() - 2];
+        const QPointF d = run.back() - anchor;
+        if (run.size() > 2 && d.x() * d.x() + d.y() * d.y() < merge2)
+            run.back() = b;
+        else
+            run.push_back(b);
+    };
+
+    // The pattern position as the length walked, modulo the 64 cells: cell k + 1 holds
+    // positions k to k + 1. It runs on from one segment to the next.
+    double phase = 0;
+    const QRectF visible = QRectF(BaseX, BaseY - LengthY, LengthX, LengthY).adjusted(-2, -2, 2, 2);
+    const double vLeft = visible.left(), vRight = visible.right(), vTop = visible.top(), vBottom = visible.bottom();
+    auto wrap = [](double p) {
+        if (p >= PatternCells || p < 0)
+            p = std::fmod(p, double(PatternCells));
+        return p < 0 ? 0.0 : p;
+    };
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const QPointF P = points[i - 1], Q = points[i];
+        const double dx = Q.x() - P.x(), dy = Q.y() - P.y();
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (!std::isfinite(length)) {
+            flush(); // a point without a place on the surface
+            continue;
+        }
+        if (length == 0)
+            continue;
+        // Only the part that can show is walked piece by piece; the rest moves the pattern on.
+        double t0 = 0, t1 = 1;
+        const bool inside = P.x() >= vLeft && P.x() <= vRight && P.y() >= vTop && P.y() <= vBottom
+            && Q.x() >= vLeft && Q.x() <= vRight && Q.y() >= vTop && Q.y() <= vBottom;
+        if (!inside) {
+            auto clip = [&](double p, double q) {
+                if (p == 0)
+                    return q >= 0;
+                const double r = q / p;
+                if (p < 0) {
+                    if (r > t1)
+                        return false;
+                    t0 = std::max(t0, r);
+                } else {
+                    if (r < t0)
+                        return false;
+                    t1 = std::min(t1, r);
+                }
+                return true;
+            };
+            const bool shows = clip(-dx, P.x() - vLeft) && clip(dx, vRight - P.x()) && clip(-dy, P.y() - vTop)
+                && clip(dy, vBottom - P.y()) && t0 <= t1;
+            if (!shows) {
+                phase = wrap(phase + length);
+                flush();
+                continue;
+            }
+            if (t0 > 0) {
+                flush();
+                phase = wrap(phase + t0 * length);
+            }
+        }
+        const double ux = dx / length, uy = dy / length;
+        QPointF at = t0 > 0 ? QPointF(P.x() + ux * t0 * length, P.y() + uy * t0 * length) : P;
+        const QPointF end = t1 < 1 ? QPointF(P.x() + ux * t1 * length, P.y() + uy * t1 * length) : Q;
+        double remaining = (t1 - t0) * length;
+        while (remaining > 0) {
+            const int cell = std::min(int(phase), PatternCells - 1);
+            const double toRunEnd = cell + runEnd[cell] - phase;
+            if (remaining <= toRunEnd) {
+                piece(at, end, cellOn[cell + 1]);
+                phase += remaining;
+                break;
+            }
+            const QPointF next(at.x() + ux * toRunEnd, at.y() + uy * toRunEnd);
+            piece(at, next, cellOn[cell + 1]);
+            at = next;
+            remaining -= toRunEnd;
+            phase += toRunEnd;
+            if (phase >= PatternCells)
+                phase -= PatternCells;
+        }
+        if (phase >= PatternCells)
+            phase -= PatternCells;
+        if (t1 < 1) {
+            phase = wrap(phase + (1 - t1) * length);
+            flush();
+        }
+    }
+    flush();
+}
+
+void LineGraph::DrawErrorBars(QPainter& g, const std::vector<ErrorBar>& bars, const QPen& pen, double plotHeight,
+                              double plotBottom)
+{
+    const double plotTop = plotBottom - plotHeight;
+    for (const ErrorBar& bar : bars) {
+        if (bar.upper.y() != plotTop)
+            DrawLineF(g, QPointF(bar.upper.x() - 5, bar.upper.y()), QPointF(bar.upper.x() + 5, bar.upper.y()), pen);
+        if (bar.lower.y() != plotBottom)
+            DrawLineF(g, QPointF(bar.lower.x() - 5, bar.lower.y()), QPointF(bar.lower.x() + 5, bar.lower.y()), pen);
+        DrawLineF(g, bar.lower, bar.upper, pen);
+    }
+}
+
+} // namespace Kelvo

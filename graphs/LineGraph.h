@@ -1,0 +1,76 @@
+#pragma once
+#include "BaseGraph.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <array>
+#include <vector>
+
+namespace Kelvo {
+
+class GraphItemDetails;
+
+// Draws a graph document as a line graph: a framed plot with ticks, X labels and title, the
+// graph title, and per series a dashed curve, optional error bars, a Y label column with its
+// vertical title, and a legend entry under the plot.
+class LineGraph : public BaseGraph {
+public:
+    enum class AxisNumberType : int { Integer = 0, Float1 = 1, Float2 = 2, Float3 = 3 };
+
+    // The dash patterns: five patterns of 64 one-unit cells, pattern 0 solid.
+    static constexpr int PatternCount = 5;
+    static constexpr int PatternCells = 64;
+    // Cell 1 to 64 of a pattern is on (drawn) or off.
+    static bool PatternCellOn(int pattern, int cell);
+
+    // The most series a line graph shows.
+    static constexpr int MaxSeries = 5;
+
+    explicit LineGraph(QWidget* host);
+
+    void DrawGraphic(QPainter& g, const QRect& target, const GraphData& data) override;
+
+    // The state a drawing leaves behind, for inspection.
+    int LegendBandHeight() const { return graphMarginLegendHeight; }
+    double LabelColumnOffset() const { return PosXxnums; }
+
+    // The left margin for the series' digits and decimals.
+    static int LeftMargin(const GraphData& data);
+
+    // A bar of one series: its lower and upper end.
+    struct ErrorBar {
+        QPointF lower;
+        QPointF upper;
+    };
+
+    static constexpr int graphLegendMarginTop = 15;
+    static constexpr int graphLegendEntrySpacing = 20;
+
+private:
+    struct Series;
+
+    void DrawGraphHelper(QPainter& g, const QRect& target, const GraphData& data, const Series& series);
+    void DrawCurve(QPainter& g, const std::vector<QPointF>& points, int pattern, const QPen& pen);
+    void DrawErrorBars(QPainter& g, const std::vector<ErrorBar>& bars, const QPen& pen, double plotHeight,
+                       double plotBottom);
+    int SeriesCount(const GraphData& data) const;
+
+    int graphMarginLegendHeight = 60;
+    int legendPosY = 0;
+    int legendStylePosY = 0;
+    bool legendPlaced = false;
+    int legendX = 0;
+    double PosXxnums = 0;
+    int patternLegX_init = 0;
+
+    // Plot rectangle of the current drawing.
+    double BaseX = 0, BaseY = 0, LengthX = 0, LengthY = 0;
+    double Xmin = 0, Xmax = 0;
+    int ticksX = 1, ticksY = 1;
+    // Error matrix of the current drawing (rows by data columns), empty when no bar is chosen.
+    std::vector<double> errors;
+    int errorColumns = 0;
+};
+
+} // namespace Kelvo

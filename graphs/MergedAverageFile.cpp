@@ -1,0 +1,189 @@
+#include "MergedAverageFile.h"
+
+#include "IOError.h"
+#include "Paths.h"
+#include "TextFile.h"
+#include "Utf8Lines.h"
+
+#include <QSet>
+#include <string>
+#include <stdexcept>
+
+namespace Kelvo {
+namespace {
+
+[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
+void open(Platform::Utf8LineReader& reader, const QString& path)
+{
+    if (!Platform::Path::FileExists(path))
+        throw Platform::FileNotFoundError(path);
+    QString error;
+    if (!reader.Open(path, &error))
+        throw Platform::IOError(error);
+}
+
+// Skips to the header, the first line that is not blank; false when there is none.
+bool readHeader(Platform::Utf8LineReader& reader, std::vector<std::string_view>& names, qint64* lineNumber = nullptr)
+{
+    std::string_view line;
+    while (reader.ReadLine(line)) {
+        if (lineNumber)
+            ++*lineNumber;
+        Platform::Utf8::SplitWhiteSpace(line, names);
+        if (!names.empty())
+            return true;
+    }
+    return false;
+}
+
+void checkRead(const Platform::Utf8LineReader& reader)
+{
+    if (reader.Failed())
+        throw Platform::IOError(reader.ErrorString());
+}
+
+} // namespace
+
+QString MergedAverageFile::NeoFileMergerSimpleLineGraph(const QStringList& files) { return Merge(files, Variant::Line); }
+
+QString MergedAverageFile::NeoFileMergerStratifiedLineGraph(const QStringList& files)
+{
+    return Merge(files, Variant::Line);
+}
+
+QString MergedAverageFile::NeoFileMergerhistGraph(const QStringList& inputFiles)
+{
+    return Merge(inputFiles, Variant::Histogram);
+}
+
+QString MergedAverageFile::Merge(const QStringList& files, Variant variant)
+{
+    const QList<QStringList> headers = ReadHeaders(files);
+    return CreateTemporaryFile(files, CreateNewHeaders(headers), headers, variant);
+}
+
+QList<QStringList> MergedAverageFile::ReadHeaders(const QStringList& files)
+{
+    QList<QStringList> headers;
+    std::vector<std::string_view> names;
+    for (const QString& path : files) {
+        Platform::Utf8LineReader reader;
+        open(reader, path);
+        if (!readHeader(reader, names)) {
+            checkRead(reader);
+            fail(QStringLiteral("The file %1 has no header line.").arg(path));
+        }
+        QStringList header;
+        for (std::string_view n : names)
+            header << Platform::Utf8::ToQString(n);
+        headers << header;
+    }
+    return headers;
+}
+
+QStringList MergedAverageFile::CreateNewHeaders(const QList<QStringList>& allHeaders)
+{
+    QStringList merged;
+    QSet<QString> seen;
+    for (const QStringList& header : allHeaders)
+        for (const QString& name : header)
+            if (!seen.contains(name)) {
+                seen.insert(name);
+                merged << name;
+            }
+    return merged;
+}
+
+QString MergedAverageFile::TemporaryFilePath(const QString& firstFile)
+{
+    // before the extension of the file name, never before a dot of a folder
+    const QString extension = Platform::Path::GetExtension(firstFile);
+    if (extension.isEmpty())
+        fail(QStringLiteral("The file name %1 has no extension.").arg(firstFile));
+    const qsizetype at = firstFile.size() - extension.size();
+    return firstFile.left(at) + Suffix + firstFile.mid(at);
+}
+
+QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, const QStringList& newHeader,
+                                               const QList<QStringList>& oldHeaders, Variant variant)
+{
+    if (inputFiles.isEmpty())
+        fail(QStringLiteral("No file was chosen for the average."));
+    const QString path = TemporaryFilePath(inputFiles.first());
+    Platform::TextWriter writer(path);
+
+    QString headerLine;
+    for (const QString& name : newHeader)
+        headerLine += name + QLatin1Char('\t');
+    writer.WriteLine(headerLine);
+
+    // The written columns, and whether an empty field goes before each.
+    const qsizetype columns = variant == Variant::Line ? newHeader.size() : std::max<qsizetype>(newHeader.size() - 2, 0);
+    std::vector<bool> extraTab(size_t(columns), false);
+    if (variant == Variant::Histogram)
+        for (qsizetype k = 0; k < columns; ++k)
+            extraTab[size_t(k)] = newHeader[k].contains(QLatin1Char('@'));
+
+    std::string chunk;
+    chunk.reserve(size_t(Platform::TextWriter::FlushThreshold) + 4096);
+    // Text goes to the writer in large pieces, so that no line becomes a QString of its own.
+    const auto flush = [&] {
+        if (!chunk.empty()) {
+            writer.Write(QString::fromUtf8(chunk.data(), qsizetype(chunk.size())));
+            chunk.clear();
+        }
+    };
+
+    std::vector<std::string_view> fields;
+    for (qsizetype f = 0; f < inputFiles.size(); ++f) {
+        const QString& file = inputFiles[f];
+        const QStringList own = f < oldHeaders.size() ? oldHeaders[f] : QStringList();
+        std::vector<int> source(size_t(columns), -1);
+        qsizetype needed = 0;
+        for (qsizetype k = 0; k < columns; ++k) {
+            source[size_t(k)] = int(own.indexOf(newHeader[k]));
+            needed = std::max<qsizetype>(needed, source[size_t(k)] + 1);
+        }
+
+        Platform::Utf8LineReader reader;
+        open(reader, file);
+        qint64 lineNumber = 0;
+        if (!readHeader(reader, fields, &lineNumber)) {
+            checkRead(reader);
+            fail(QStringLiteral("The file %1 has no header line.").arg(file));
+        }
+        std::string_view line;
+        while (reader.ReadLine(line)) {
+            ++lineNumber;
+            Platform::Utf8::SplitWhiteSpace(line, fields);
+            if (fields.empty())
+                continue; // blank lines carry no data
+            if (qsizetype(fields.size()) < needed)
+                fail(QStringLiteral("Line %1 of the file %2 has fewer fields than its header has names.")
+                         .arg(lineNumber)
+                         .arg(file));
+            for (qsizetype k = 0; k < columns; ++k) {
+                if (extraTab[size_t(k)])
+                    chunk += '\t';
+                const int s = source[size_t(k)];
+                if (s >= 0)
+                    chunk += fields[size_t(s)];
+                else
+                    chunk += "***";
+                chunk += '\t';
+            }
+            chunk += "\r\n";
+            if (qsizetype(chunk.size()) >= Platform::TextWriter::FlushThreshold)
+                flush();
+        }
+        checkRead(reader);
+    }
+    flush();
+    QString error;
+    if (!writer.Commit(&error))
+        throw Platform::IOError(error);
+    return path;
+}
+
+} // namespace Kelvo

@@ -1,0 +1,44 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace Kelvo {
+
+// The merged average file: the chosen output files of an average graph joined into one
+// tab-separated file, named after the first file with "_average_tempfile" before its extension.
+// The line-graph window reads it back; the histogram window hands its variant to the histogram
+// library. Failures throw (Platform::FileNotFoundError, Platform::IOError, std::runtime_error)
+// and leave any earlier merged file as it was.
+class MergedAverageFile {
+public:
+    MergedAverageFile() = delete;
+
+    enum class Variant {
+        Line,     // every merged column, "***" where a file lacks it
+        Histogram // all but the last two columns, an empty field before each name with '@'
+    };
+
+    static inline const QString Suffix = QStringLiteral("_average_tempfile");
+    static inline const QString Missing = QStringLiteral("***");
+
+    // Reads the headers, builds the merged header and writes the line variant; returns its path.
+    static QString NeoFileMergerSimpleLineGraph(const QStringList& files);
+    static QString NeoFileMergerStratifiedLineGraph(const QStringList& files);
+    // The same for the histogram variant.
+    static QString NeoFileMergerhistGraph(const QStringList& inputFiles);
+
+    // The header names of each file (its first line that is not blank), markers included.
+    static QList<QStringList> ReadHeaders(const QStringList& files);
+    // Every name of the headers, once, in order of first appearance.
+    static QStringList CreateNewHeaders(const QList<QStringList>& allHeaders);
+    // Writes the merged file and returns its path.
+    static QString CreateTemporaryFile(const QStringList& inputFiles, const QStringList& newHeader,
+                                       const QList<QStringList>& oldHeaders, Variant variant = Variant::Line);
+    // The merged file's path for a first chosen file ("run1.txt" gives "run1_average_tempfile.txt").
+    static QString TemporaryFilePath(const QString& firstFile);
+
+    static QString Merge(const QStringList& files, Variant variant);
+};
+
+} // namespace Kelvo

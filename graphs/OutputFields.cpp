@@ -1,0 +1,27 @@
+#include "OutputFields.h"
+
+#include "InputDataLine.h"
+
+namespace Kelvo {
+
+double OutputFields::Value(std::string_view field) const
+{
+    if (IsMissing(field))
+        return InputDataLine::NoValue;
+    return m_numbers.ToDouble(field).value_or(0.0);
+}
+
+QString OutputFields::Text(std::string_view field)
+{
+    auto it = m_texts.find(field);
+    if (it != m_texts.end())
+        return it->second;
+    // a column of unique texts must not grow the table without bound
+    if (m_texts.size() > 100000)
+        m_texts.clear();
+    QString text = QString::fromUtf8(field.data(), qsizetype(field.size()));
+    m_texts.emplace(std::string(field), text);
+    return text;
+}
+
+} // namespace Kelvo

@@ -1,0 +1,40 @@
+#pragma once
+#include "NumberParse.h"
+
+#include <QString>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace Kelvo {
+
+// Reads the fields of model output lines (UTF-8 bytes): numbers in the user's locale, and texts
+// (stratum and category values) that repeat on many lines and are therefore made once and
+// shared.
+class OutputFields {
+public:
+    explicit OutputFields(const QLocale& locale = QLocale())
+        : m_numbers(locale)
+    {
+    }
+
+    // The merged average file's mark of a column that the source file lacks.
+    static bool IsMissing(std::string_view field) { return field == "***"; }
+
+    // A whole number; 0 when the field is not one.
+    int Integer(std::string_view field) const { return m_numbers.ToInt32(field).value_or(0); }
+    // A number; the no-value mark for "***", 0 for any other field that is not a number.
+    double Value(std::string_view field) const;
+    // The field as text.
+    QString Text(std::string_view field);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    Platform::Number::Parser m_numbers;
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
+
+} // namespace Kelvo

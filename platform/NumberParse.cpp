@@ -1,0 +1,213 @@
+#include "NumberParse.h"
+
+#include <charconv>
+#include <climits>
+#include <cstring>
+
+namespace Platform::Number {
+namespace {
+
+bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool startsWithAt(std::string_view s, size_t p, const std::string& what)
+{
+    return !what.empty() && s.size() - p >= what.size() && std::memcmp(s.data() + p, what.data(), what.size()) == 0;
+}
+
+std::string utf8(const QString& s) { return s.toStdString(); }
+
+bool isSpaceLike(const QString& s)
+{
+    return s == QStringLiteral(" ") || s == QString(QChar(0x00A0)) || s == QString(QChar(0x202F));
+}
+
+} // namespace
+
+Parser::Parser(const QLocale& locale)
+    : m_decimal(utf8(locale.decimalPoint()))
+    , m_minus(utf8(locale.negativeSign()))
+    , m_plus(utf8(locale.positiveSign()))
+{
+    const QString group = locale.groupSeparator();
+    if (isSpaceLike(group)) {
+        // Locales that group with a space-like character are written with any of them.
+        m_groups[0] = "\xC2\xA0";
+        m_groups[1] = "\xE2\x80\xAF";
+        m_groups[2] = " ";
+        m_groupCount = 3;
+    } else if (!group.isEmpty()) {
+        m_groups[0] = utf8(group);
+        m_groupCount = 1;
+    }
+}
+
+size_t Parser::matchSign(std::string_view s, size_t p, bool& negative) const
+{
+    if (startsWithAt(s, p, m_minus)) {
+        negative = true;
+        return m_minus.size();
+    }
+    if (startsWithAt(s, p, m_plus)) {
+        negative = false;
+        return m_plus.size();
+    }
+    if (p < s.size() && (s[p] == '-' || s[p] == '+')) {
+        negative = s[p] == '-';
+        return 1;
+    }
+    return 0;
+}
+
+size_t Parser::matchGroup(std::string_view s, size_t p) const
+{
+    for (int i = 0; i < m_groupCount; ++i)
+        if (startsWithAt(s, p, m_groups[i]))
+            return m_groups[i].size();
+    return 0;
+}
+
+std::optional<int> Parser::ToInt32(std::string_view s) const
+{
+    size_t p = 0;
+    const size_t n = s.size();
+    while (p < n && isWhite(s[p]))
+        ++p;
+    bool negative = false;
+    p += matchSign(s, p, negative);
+    const size_t first = p;
+    long long value = 0;
+    while (p < n && isDigit(s[p])) {
+        value = value * 10 + (s[p] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            return std::nullopt;
+        ++p;
+    }
+    if (p == first)
+        return std::nullopt;
+    while (p < n && isWhite(s[p]))
+        ++p;
+    if (p != n)
+        return std::nullopt;
+    if (negative)
+        value = -value;
+    if (value > INT_MAX || value < INT_MIN)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<double> Parser::ToDouble(std::string_view s) const
+{
+    size_t p = 0;
+    const size_t n = s.size();
+    while (p < n && isWhite(s[p]))
+        ++p;
+    bool negative = false;
+    p += matchSign(s, p, negative);
+
+    // The number is copied in C form ("123.45e-6") for std::from_chars.
+    char small[128];
+    std::string large;
+    size_t len = 0;
+    auto put = [&](char c) {
+        if (len < sizeof small) {
+            small[len++] = c;
+            return;
+        }
+        if (large.empty())
+            large.assign(small, len);
+        large.push_back(c);
+        ++len;
+    };
+
+    bool digits = false;
+    bool decimal = false;
+    long long integralDigits = 0; // significant digits before the separator, for overflow
+    bool leadingZeros = true;
+    while (p < n) {
+        const char c = s[p];
+        if (isDigit(c)) {
+            digits = true;
+            if (!decimal) {
+                if (c != '0')
+                    leadingZeros = false;
+                if (!leadingZeros)
+                    ++integralDigits;
+            }
+            put(c);
+            ++p;
+            continue;
+        }
+        if (!decimal && startsWithAt(s, p, m_decimal)) {
+            decimal = true;
+            put('.');
+            p += m_decimal.size();
+            continue;
+        }
+        if (digits && !decimal) {
+            if (const size_t g = matchGroup(s, p)) {
+                p += g;
+                continue;
+            }
+        }
+        break;
+    }
+    if (!digits)
+        return std::nullopt;
+
+    long long exponent = 0;
+    if (p < n && (s[p] == 'e' || s[p] == 'E')) {
+        size_t q = p + 1;
+        bool expNegative = false;
+        q += matchSign(s, q, expNegative);
+        if (q < n && isDigit(s[q])) {
+            put('e');
+            if (expNegative)
+                put('-');
+            while (q < n && isDigit(s[q])) {
+                if (exponent < 100000)
+                    exponent = exponent * 10 + (s[q] - '0');
+                put(s[q]);
+                ++q;
+            }
+            if (expNegative)
+                exponent = -exponent;
+            p = q;
+        }
+        // an 'E' without digits is not part of the number, and is then left over below
+    }
+    while (p < n && isWhite(s[p]))
+        ++p;
+    if (p != n)
+        return std::nullopt;
+
+    const char* begin = large.empty() ? small : large.data();
+    double value = 0.0;
+    const auto res = std::from_chars(begin, begin + len, value);
+    if (res.ec == std::errc::result_out_of_range) {
+        if (integralDigits + exponent > 0)
+            return std::nullopt; // too large for a double
+        value = 0.0;             // too small: reads as zero
+    } else if (res.ec != std::errc() || res.ptr != begin + len) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+std::optional<int> Parser::ToInt32(QStringView text) const
+{
+    const QByteArray bytes = text.toUtf8();
+    return ToInt32(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+std::optional<double> Parser::ToDouble(QStringView text) const
+{
+    const QByteArray bytes = text.toUtf8();
+    return ToDouble(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+std::optional<int> ParseInt32(QStringView text, const QLocale& locale) { return Parser(locale).ToInt32(text); }
+
+std::optional<double> ParseDouble(QStringView text, const QLocale& locale) { return Parser(locale).ToDouble(text); }
+
+} // namespace Platform::Number

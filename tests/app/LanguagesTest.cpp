@@ -1,0 +1,322 @@
+#include "AppGlobals.h"
+#include "Languages.h"
+#include "LanguageHelper.h"
+#include "LanguageString.h"
+#include "ScriptedDialogs.h"
+#include "TestUtil.h"
+#include "Trace.h"
+#include "TextFile.h"
+
+#include <QCoreApplication>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace TestUtil;
+
+namespace {
+
+const QString Francais = QStringLiteral("Fran\u00E7ais");
+
+// A label file in Windows-1252: "Français" with a one-byte ç, texts with é and ç.
+const QByteArray Interface1252 =
+    "# other windows add their keys in their own block\n"
+    "DispLng:\n"
+    "  - language: \"English\"\n"
+    "  - language: \"Fran\xE7" "ais\"\n"
+    "English:\n"
+    "  - {name: \"fileTsItem\", text: \"&File\", desc: \"\"}\n"
+    "  - {name: \"okButton\", text: \"OK\", desc: \"the OK button\"}\n"
+    "  - {name: \"SomeForm\", text: \"Some window\", desc: \"\"}\n"
+    "Fran\xE7" "ais:\n"
+    "  - {name: \"fileTsItem\", text: \"&Fichier\", desc: \"\"}\n"
+    "  - {name: \"okButton\", text: \"Valid\xE9\", desc: \"\"}\n"
+    "  - {name: \"SomeForm\", text: \"Fen\xEAtre de fran\xE7" "ais\", desc: \"\"}\n";
+
+class LanguagesTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<ScopedCurrentDir> cwd;
+    ScriptedDialogs dialogs;
+    QStringList trace;
+    int listener = 0;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        cwd = std::make_unique<ScopedCurrentDir>(dir.path());
+        listener = Platform::Trace::AddListener([this](const QString& l) { trace << l; });
+    }
+    void TearDown() override
+    {
+        Platform::Trace::RemoveListener(listener);
+        QFile::remove(dir.filePath(QStringLiteral("Interface.lng")));
+        QFile::remove(dir.filePath(QStringLiteral("Species.lng")));
+        Languages::LoadLabelsByLanguage(QStringLiteral("English")); // empty table, English again
+        cwd.reset();
+    }
+    void write(const QString& name, const QByteArray& bytes) { ASSERT_TRUE(writeBytes(dir.filePath(name), bytes)); }
+};
+
+} // namespace
+
+TEST_F(LanguagesTest, LoadsWindows1252TextsAndSetsBothLanguageSwitches)
+{
+    write(QStringLiteral("Interface.lng"), Interface1252);
+    Languages::LoadLabelsByLanguage(Francais);
+    EXPECT_EQ(Languages::getInitLng(), Francais);
+    EXPECT_TRUE(Helper::LanguageHelper::IsFrancais());
+    EXPECT_EQ(Languages::Text(QStringLiteral("okButton")), QStringLiteral("Valid\u00E9"));
+    EXPECT_EQ(Languages::Text(QStringLiteral("SomeForm")), QStringLiteral("Fen\u00EAtre de fran\u00E7" "ais"));
+    EXPECT_EQ(Languages::Text(QStringLiteral("okButton"), QStringLiteral("name")), QStringLiteral("okButton"));
+    EXPECT_EQ(Languages::LabelTable().size(), 3);
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+    EXPECT_EQ(Languages::Text(QStringLiteral("okButton"), QStringLiteral("desc")), QStringLiteral("the OK button"));
+    EXPECT_TRUE(Helper::LanguageHelper::IsEnglish());
+}
+
+TEST_F(LanguagesTest, FrenchNameStoredAsUtf8IsADifferentName)
+{
+    // The same file saved as UTF-8: its section loads under the two-byte name only.
+    write(QStringLiteral("Interface.lng"), Platform::DecodeWindows1252(Interface1252).toUtf8());
+    EXPECT_THROW(Languages::LoadLabelsByLanguage(Francais), LanguagesError);
+    EXPECT_TRUE(Languages::LabelTable().isEmpty());
+}
+
+TEST_F(LanguagesTest, MissingFilesAreSkippedSilently)
+{
+    Languages::LoadLabelsByLanguage(Francais);
+    EXPECT_TRUE(Languages::LabelTable().isEmpty());
+    EXPECT_EQ(Languages::getInitLng(), Francais);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(trace.isEmpty());
+}
+
+TEST_F(LanguagesTest, FailuresStopLoadingKeepTheEntriesAndReachTheCaller)
+{
+    struct Case {
+        const char* what;
+        QByteArray interface;
+        int entriesKept;
+    };
+    const Case cases[] = {
+        {"language missing", "English:\n  - {name: a, text: A, desc: \"\"}\n", 0},
+        {"element without text", "Deutsch:\n  - {name: a, text: A, desc: \"\"}\n  - {name: b, desc: \"\"}\n  - {name: c, text: C, desc: \"\"}\n", 1},
+        {"value not a text", "Deutsch:\n  - {name: a, text: A, desc: \"\"}\n  - {name: b, text: [1, 2], desc: \"\"}\n", 1},
+        {"key given twice", "Deutsch:\n  - {name: a, text: A, desc: \"\"}\n  - {name: b, text: B, desc: \"\"}\n  - {name: a, text: C, desc: \"\"}\n", 2},
+        {"section not a list", "Deutsch: hello\n", 0},
+    };
+    for (const Case& c : cases) {
+        write(QStringLiteral("Interface.lng"), c.interface);
+        write(QStringLiteral("Species.lng"), "Deutsch:\n  - {code: SP, name: Spruce, sciname: Picea}\n");
+        EXPECT_THROW(Languages::LoadLabelsByLanguage(QStringLiteral("Deutsch")), LanguagesError) << c.what;
+        EXPECT_EQ(Languages::getInitLng(), QStringLiteral("Deutsch")) << c.what;
+        EXPECT_EQ(Languages::LabelTable().size(), c.entriesKept) << c.what;
+        EXPECT_FALSE(Languages::Text(QStringLiteral("SP"), QStringLiteral("code"))) << c.what << ": species read after the failure";
+    }
+    EXPECT_TRUE(dialogs.messages.empty()); // the caller reports these
+}
+
+TEST_F(LanguagesTest, SpeciesCodeEqualToAControlNameFails)
+{
+    write(QStringLiteral("Interface.lng"), "English:\n  - {name: SP, text: A, desc: \"\"}\n");
+    write(QStringLiteral("Species.lng"), "English:\n  - {code: SP, name: Spruce, sciname: Picea}\n");
+    try {
+        Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+        FAIL();
+    } catch (const LanguagesError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"SP\""))) << e.message().toStdString();
+    }
+}
+
+TEST_F(LanguagesTest, MalformedInterfaceFileIsReportedAndLeavesTheTableEmpty)
+{
+    const QByteArray malformed = TestUtil::readBytes(fixture(QStringLiteral("languages/malformed.lng")));
+    ASSERT_FALSE(malformed.isEmpty());
+    write(QStringLiteral("Interface.lng"), malformed);
+    write(QStringLiteral("Species.lng"), "English:\n  - {code: SP, name: Spruce, sciname: Picea}\n");
+    EXPECT_NO_THROW(Languages::LoadLabelsByLanguage(QStringLiteral("English")));
+    EXPECT_TRUE(Languages::LabelTable().isEmpty()); // Species.lng is not read either
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("line"))) << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(dialogs.messages[0].caption.isEmpty());
+    EXPECT_TRUE(trace.contains(dialogs.messages[0].text));
+}
+
+TEST_F(LanguagesTest, MalformedSpeciesFileKeepsTheInterfaceEntries)
+{
+    write(QStringLiteral("Interface.lng"), Interface1252);
+    write(QStringLiteral("Species.lng"), TestUtil::readBytes(fixture(QStringLiteral("languages/malformed.lng"))));
+    EXPECT_NO_THROW(Languages::LoadLabelsByLanguage(QStringLiteral("English")));
+    EXPECT_EQ(Languages::LabelTable().size(), 3);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(LanguagesTest, SpeciesEmptyNameRules)
+{
+    write(QStringLiteral("Species.lng"),
+          "English:\n"
+          "  - {code: AB, name: \"Fir\", sciname: \"Abies\"}\n"
+          "  - {code: PI, name: \"\", sciname: \"Picea\"}\n"
+          "  - {code: BE, name: \"Birch\", sciname: \"\"}\n"
+          "  - {code: XX, name: \"\", sciname: \"\"}\n"
+          "  - {code: \"\xC9R\", name: \"\xC9rable\", sciname: Acer}\n");
+    Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+    struct Case {
+        QString code, name, sciname;
+    };
+    const Case cases[] = {
+        {QStringLiteral("AB"), QStringLiteral("Fir"), QStringLiteral("Abies")},
+        {QStringLiteral("PI"), QStringLiteral("Picea"), QStringLiteral("Picea")},
+        {QStringLiteral("BE"), QStringLiteral("Birch"), QStringLiteral("BE")},
+        {QStringLiteral("XX"), QStringLiteral("XX"), QStringLiteral("XX")},
+        {QStringLiteral("\u00C9R"), QStringLiteral("\u00C9rable"), QStringLiteral("Acer")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Languages::Text(c.code, QStringLiteral("code")), c.code);
+        EXPECT_EQ(Languages::Text(c.code, QStringLiteral("name")), c.name) << c.code.toStdString();
+        EXPECT_EQ(Languages::Text(c.code, QStringLiteral("sciname")), c.sciname) << c.code.toStdString();
+    }
+}
+
+TEST_F(LanguagesTest, ApplyLngRetitlesEveryKindAndKeepsTextsWithoutKey)
+{
+    write(QStringLiteral("Interface.lng"),
+          "English:\n"
+          "  - {name: act, text: Action, desc: \"\"}\n"
+          "  - {name: menu, text: Menu, desc: \"\"}\n"
+          "  - {name: label, text: Label, desc: \"\"}\n"
+          "  - {name: button, text: Button, desc: \"\"}\n"
+          "  - {name: check, text: Check, desc: \"\"}\n"
+          "  - {name: radio, text: Radio, desc: \"\"}\n"
+          "  - {name: group, text: Group, desc: \"\"}\n"
+          "  - {name: TheDialog, text: Caption, desc: \"\"}\n"
+          "  - {name: edit, text: Edited, desc: \"\"}\n"
+          "Fran\xE7" "ais:\n"
+          "  - {name: act, text: \"Acci\xF3n\", desc: \"\"}\n");
+    auto dialog = std::make_unique<QDialog>();
+    dialog->setObjectName(QStringLiteral("TheDialog"));
+    dialog->setWindowTitle(QStringLiteral("designer"));
+    auto named = [](auto* o, const char* n, const char* text) {
+        o->setObjectName(QString::fromLatin1(n));
+        if constexpr (requires { o->setTitle(QString()); })
+            o->setTitle(QString::fromLatin1(text));
+        else
+            o->setText(QString::fromLatin1(text));
+        return o;
+    };
+    auto* act = named(new QAction(dialog.get()), "act", "a");
+    auto* menu = named(new QMenu(dialog.get()), "menu", "m");
+    auto* label = named(new QLabel(dialog.get()), "label", "l");
+    auto* button = named(new QPushButton(dialog.get()), "button", "b");
+    auto* check = named(new QCheckBox(dialog.get()), "check", "c");
+    auto* radio = named(new QRadioButton(dialog.get()), "radio", "r");
+    auto* group = named(new QGroupBox(dialog.get()), "group", "g");
+    auto* edit = named(new QLineEdit(dialog.get()), "edit", "e");
+    auto* noKey = named(new QLabel(dialog.get()), "noKey", "kept");
+    auto* unregistered = named(new QLabel(dialog.get()), "label", "unregistered");
+
+    const int before = Languages::ComponentCount();
+    for (QObject* o : std::initializer_list<QObject*>{dialog.get(), act, menu, label, button, check, radio, group, edit, noKey})
+        Languages::AddComponent(o);
+    EXPECT_EQ(Languages::ComponentCount(), before + 10);
+
+    Languages::ApplyLng(); // empty table: nothing changes
+    EXPECT_EQ(act->text(), QStringLiteral("a"));
+
+    Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+    Languages::ApplyLng();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Caption"));
+    EXPECT_EQ(act->text(), QStringLiteral("Action"));
+    EXPECT_EQ(menu->title(), QStringLiteral("Menu"));
+    EXPECT_EQ(label->text(), QStringLiteral("Label"));
+    EXPECT_EQ(button->text(), QStringLiteral("Button"));
+    EXPECT_EQ(check->text(), QStringLiteral("Check"));
+    EXPECT_EQ(radio->text(), QStringLiteral("Radio"));
+    EXPECT_EQ(group->title(), QStringLiteral("Group"));
+    EXPECT_EQ(edit->text(), QStringLiteral("e")); // text boxes are never retitled
+    EXPECT_EQ(noKey->text(), QStringLiteral("kept"));
+    EXPECT_EQ(unregistered->text(), QStringLiteral("unregistered"));
+
+    // A language whose section lacks most keys: those keep the text they had.
+    Languages::LoadLabelsByLanguage(Francais);
+    Languages::ApplyLng();
+    EXPECT_EQ(act->text(), QStringLiteral("Acci\u00F3n"));
+    EXPECT_EQ(label->text(), QStringLiteral("Label"));
+
+    // A destroyed window's components leave the registry.
+    dialog.reset();
+    EXPECT_EQ(Languages::ComponentCount(), before);
+    Languages::ApplyLng();
+}
+
+TEST_F(LanguagesTest, LoadLanguagesOffersTheFileLanguages)
+{
+    {
+        QComboBox box;
+        Languages::LoadLanguages(&box); // no file: the current language alone
+        ASSERT_EQ(box.count(), 1);
+        EXPECT_EQ(box.currentText(), QStringLiteral("English"));
+    }
+    write(QStringLiteral("Interface.lng"), Interface1252);
+    {
+        Languages::LoadLabelsByLanguage(Francais);
+        QComboBox box;
+        Languages::LoadLanguages(&box);
+        ASSERT_EQ(box.count(), 2);
+        EXPECT_EQ(box.itemText(1), Francais);
+        EXPECT_EQ(box.currentIndex(), 1);
+    }
+    {
+        EXPECT_THROW(Languages::LoadLabelsByLanguage(QStringLiteral("Deutsch")), LanguagesError);
+        QComboBox box;
+        Languages::LoadLanguages(&box); // current language not offered: the first entry
+        EXPECT_EQ(box.count(), 2);
+        EXPECT_EQ(box.currentIndex(), 0);
+    }
+    write(QStringLiteral("Interface.lng"), "DispLng: []\n");
+    {
+        QComboBox box;
+        Languages::LoadLanguages(&box);
+        EXPECT_EQ(box.count(), 0);
+        EXPECT_EQ(box.currentIndex(), -1);
+    }
+    for (const QByteArray& bad : {QByteArray("English: []\n"), QByteArray("DispLng: [\n")}) {
+        write(QStringLiteral("Interface.lng"), bad);
+        QComboBox box;
+        EXPECT_THROW(Languages::LoadLanguages(&box), LanguagesError) << bad.toStdString();
+    }
+}
+
+TEST(AppGlobals, MapPathAndErrorBox)
+{
+    QTemporaryDir dir;
+    Kelvo::AppGlobals::setExecutableFolder(dir.path());
+    QString full;
+    Kelvo::AppGlobals::MapPath(QStringLiteral("data/out.txt"), full);
+    EXPECT_EQ(full, dir.path() + QStringLiteral("/data/out.txt"));
+    EXPECT_EQ(Kelvo::AppGlobals::MapPath(QStringLiteral("/abs/out.txt")), QStringLiteral("/abs/out.txt"));
+    EXPECT_EQ(Kelvo::AppGlobals::MapPath(QString()), dir.path());
+    Kelvo::AppGlobals::setExecutableFolder(QString());
+    EXPECT_EQ(Kelvo::AppGlobals::ExecutableFolder(), QCoreApplication::applicationDirPath());
+
+    ScriptedDialogs dialogs;
+    QWidget owner;
+    Kelvo::AppGlobals::ShowErrorMessage(&owner, QStringLiteral("cannot read"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("cannot read"));
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(dialogs.messages[0].buttons, Platform::Dialogs::Buttons::OK);
+}

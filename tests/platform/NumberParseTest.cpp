@@ -1,0 +1,95 @@
+#include "NumberParse.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <optional>
+
+using Platform::Number::Parser;
+
+namespace {
+const std::optional<double> no;
+}
+
+TEST(NumberParse, DoublesByTheLocaleRules)
+{
+    struct Case {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        const char* text;
+        std::optional<double> want;
+    };
+    const Case cases[] = {
+        // point decimal, comma group: the group separator is skipped in the integral digits
+        {QLocale::English, QLocale::UnitedStates, "1.5", 1.5},
+        {QLocale::English, QLocale::UnitedStates, "1,5", 15.0},
+        {QLocale::English, QLocale::UnitedStates, "1,234,5.25", 12345.25},
+        {QLocale::English, QLocale::UnitedStates, ",5", no},
+        {QLocale::English, QLocale::UnitedStates, "1.5,0", no},
+        {QLocale::English, QLocale::UnitedStates, "  -2.5e3 ", -2500.0},
+        {QLocale::English, QLocale::UnitedStates, "+.5", 0.5},
+        {QLocale::English, QLocale::UnitedStates, "5.", 5.0},
+        {QLocale::English, QLocale::UnitedStates, "1E-2", 0.01},
+        {QLocale::English, QLocale::UnitedStates, "1e+2", 100.0},
+        {QLocale::English, QLocale::UnitedStates, "1e", no},
+        {QLocale::English, QLocale::UnitedStates, "e5", no},
+        {QLocale::English, QLocale::UnitedStates, ".", no},
+        {QLocale::English, QLocale::UnitedStates, "", no},
+        {QLocale::English, QLocale::UnitedStates, "-", no},
+        {QLocale::English, QLocale::UnitedStates, "1.2.3", no},
+        {QLocale::English, QLocale::UnitedStates, "abc", no},
+        {QLocale::English, QLocale::UnitedStates, "12abc", no},
+        {QLocale::English, QLocale::UnitedStates, "nan", no},
+        {QLocale::English, QLocale::UnitedStates, "inf", no},
+        {QLocale::English, QLocale::UnitedStates, "0x10", no},
+        {QLocale::English, QLocale::UnitedStates, "1e400", no},
+        {QLocale::English, QLocale::UnitedStates, "1e-400", 0.0},
+        {QLocale::English, QLocale::UnitedStates, "123456789012345678901234567890", 1.2345678901234568e29},
+        // comma decimal, space-like group: "1.5" is no number
+        {QLocale::French, QLocale::France, "1,5", 1.5},
+        {QLocale::French, QLocale::France, "1.5", no},
+        {QLocale::French, QLocale::France, "-0,25", -0.25},
+        {QLocale::French, QLocale::France, "1\u202F000,5", 1000.5},
+        {QLocale::French, QLocale::France, "1\u00A0000", 1000.0},
+        // comma decimal, point group
+        {QLocale::German, QLocale::Germany, "1.5", 15.0},
+        {QLocale::German, QLocale::Germany, "1,5", 1.5},
+    };
+    for (const Case& c : cases) {
+        const Parser parser(QLocale(c.language, c.territory));
+        const QString text = QString::fromUtf8(c.text);
+        const auto got = parser.ToDouble(QStringView(text));
+        EXPECT_EQ(got.has_value(), c.want.has_value()) << c.text << " in " << QLocale(c.language, c.territory).name().toStdString();
+        if (got && c.want) {
+            EXPECT_DOUBLE_EQ(*got, *c.want) << c.text;
+        }
+    }
+}
+
+TEST(NumberParse, WholeNumbersOnly)
+{
+    const Parser parser{QLocale(QLocale::English, QLocale::UnitedStates)};
+    struct Case {
+        const char* text;
+        std::optional<int> want;
+    };
+    const Case cases[] = {
+        {"2000", 2000},  {" -5 ", -5},       {"+7", 7},         {"0", 0},
+        {"2000.0", {}},  {"2,000", {}},      {"1e3", {}},       {"", {}},
+        {"-", {}},       {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"2147483648", {}}, {"99999999999999999999", {}}, {"12a", {}},
+    };
+    for (const Case& c : cases) {
+        const auto got = parser.ToInt32(std::string_view(c.text));
+        EXPECT_EQ(got, c.want) << c.text;
+    }
+}
+
+TEST(NumberParse, DefaultLocaleIsTheCurrentOne)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(Platform::Number::ParseDouble(u"2,5"), std::optional<double>(2.5));
+    EXPECT_EQ(Platform::Number::ParseDouble(u"2.5"), no);
+    QLocale::setDefault(saved);
+    EXPECT_EQ(Platform::Number::ParseDouble(u"2.5", QLocale::c()), std::optional<double>(2.5));
+}
