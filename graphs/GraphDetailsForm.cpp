@@ -46,6 +46,9 @@ GraphDetailsForm::GraphDetailsForm(GraphData& data, QWidget* parent) : QDialog(p
     setObjectName(QStringLiteral("GraphDetailsForm"));
     setWindowTitle(QStringLiteral("Graphic Parameters"));
     setFixedSize(569, 307);
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     QList<QObject*> translated{this};
@@ -58,8 +61,8 @@ GraphDetailsForm::GraphDetailsForm(GraphData& data, QWidget* parent) : QDialog(p
     translated << label(this, QStringLiteral("graphdetScalMetlbl"), QStringLiteral("Scaling method"),
                         QRect(60, 42, 140, 16), true);
     label(this, QStringLiteral("label5"), QStringLiteral("Auto"), QRect(52, 60, 36, 16), false);
-    label(this, QStringLiteral("label3"), QStringLiteral("Minimum"), QRect(90, 60, 50, 16), false);
-    label(this, QStringLiteral("label4"), QStringLiteral("Maximum"), QRect(140, 60, 52, 16), false);
+    label(this, QStringLiteral("label3"), QStringLiteral("Minimum"), QRect(88, 60, 52, 16), false);
+    label(this, QStringLiteral("label4"), QStringLiteral("Maximum"), QRect(140, 60, 56, 16), false);
     label(this, QStringLiteral("label15"), QStringLiteral("Description"), QRect(200, 60, 119, 16), false);
     graphdetSignDiglbl = label(this, QStringLiteral("graphdetSignDiglbl"), QStringLiteral("Significant digits"),
                                QRect(330, 60, 120, 16), false);

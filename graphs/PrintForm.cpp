@@ -46,38 +46,41 @@ PrintForm::PrintForm(PrintProperties& properties, QWidget* parent) : QDialog(par
     setWindowTitle(QStringLiteral("Options"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(335, 168);
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
 
-    printformSizegrp = named(new QGroupBox(QStringLiteral("Size"), this), "printformSizegrp", QRect(8, 6, 150, 122));
+    printformSizegrp = named(new QGroupBox(QStringLiteral("Size"), this), "printformSizegrp", QRect(8, 6, 120, 122));
     printformAutochkbx = named(new QCheckBox(QStringLiteral("Automatic"), printformSizegrp), "printformAutochkbx",
-                               QRect(10, 22, 130, 20));
+                               QRect(10, 22, 104, 20));
     printformHeightlbl = named(new QLabel(QStringLiteral("Height:"), printformSizegrp), "printformHeightlbl",
-                               QRect(10, 52, 60, 16));
-    numericUpDown1 = named(new QSpinBox(printformSizegrp), "numericUpDown1", QRect(10, 70, 60, 22));
+                               QRect(10, 52, 52, 16));
+    numericUpDown1 = named(new QSpinBox(printformSizegrp), "numericUpDown1", QRect(10, 70, 48, 22));
     numericUpDown1->setRange(30, 100);
     numericUpDown1->setValue(100);
     printformWidthlbl = named(new QLabel(QStringLiteral("Width:"), printformSizegrp), "printformWidthlbl",
-                              QRect(80, 52, 60, 16));
-    numericUpDown2 = named(new QSpinBox(printformSizegrp), "numericUpDown2", QRect(80, 70, 60, 22));
+                              QRect(64, 52, 52, 16));
+    numericUpDown2 = named(new QSpinBox(printformSizegrp), "numericUpDown2", QRect(64, 70, 48, 22));
     numericUpDown2->setRange(50, 100);
     numericUpDown2->setValue(100);
 
-    printformPosgrp = named(new QGroupBox(QStringLiteral("Position"), this), "printformPosgrp", QRect(166, 6, 161, 122));
+    printformPosgrp = named(new QGroupBox(QStringLiteral("Position"), this), "printformPosgrp", QRect(134, 6, 193, 122));
     printformManualrdb = named(new QRadioButton(QStringLiteral("Manual"), printformPosgrp), "printformManualrdb",
-                               QRect(8, 20, 70, 18));
-    label4 = named(new QLabel(QStringLiteral("X:"), printformPosgrp), "label4", QRect(84, 20, 14, 18));
-    textBox1 = named(new QLineEdit(printformPosgrp), "textBox1", QRect(100, 18, 52, 21));
-    label3 = named(new QLabel(QStringLiteral("Y:"), printformPosgrp), "label3", QRect(84, 44, 14, 18));
-    textBox2 = named(new QLineEdit(printformPosgrp), "textBox2", QRect(100, 42, 52, 21));
+                               QRect(8, 20, 88, 18));
+    label4 = named(new QLabel(QStringLiteral("X:"), printformPosgrp), "label4", QRect(104, 20, 14, 18));
+    textBox1 = named(new QLineEdit(printformPosgrp), "textBox1", QRect(120, 18, 64, 21));
+    label3 = named(new QLabel(QStringLiteral("Y:"), printformPosgrp), "label3", QRect(104, 44, 14, 18));
+    textBox2 = named(new QLineEdit(printformPosgrp), "textBox2", QRect(120, 42, 64, 21));
     printformCenteredrdb = named(new QRadioButton(QStringLiteral("Centered"), printformPosgrp), "printformCenteredrdb",
-                                 QRect(8, 44, 76, 18));
+                                 QRect(8, 44, 88, 18));
     printformTopLrdb = named(new QRadioButton(QStringLiteral("Top Left"), printformPosgrp), "printformTopLrdb",
-                             QRect(8, 70, 76, 18));
+                             QRect(8, 70, 88, 18));
     printformTopRrdb = named(new QRadioButton(QStringLiteral("Top Right"), printformPosgrp), "printformTopRrdb",
-                             QRect(84, 70, 76, 18));
+                             QRect(98, 70, 94, 18));
     printformBotLrdb = named(new QRadioButton(QStringLiteral("Bottom Left"), printformPosgrp), "printformBotLrdb",
-                             QRect(8, 94, 76, 18));
+                             QRect(8, 94, 88, 18));
     printformBotRrdb = named(new QRadioButton(QStringLiteral("Bottom Right"), printformPosgrp), "printformBotRrdb",
-                             QRect(84, 94, 76, 18));
+                             QRect(98, 94, 94, 18));
     for (QLineEdit* box : {textBox1, textBox2}) {
         box->setMaxLength(5);
         box->installEventFilter(this);
