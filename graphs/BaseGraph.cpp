@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cmath>
+
 namespace Kelvo {
 namespace {
 
@@ -26,20 +28,18 @@ BaseGraph::~BaseGraph() = default;
 
 void BaseGraph::UseHundredthsOfInch(QPainter& g)
 {
-    const QPaintDevice* device = g.device();
-    if (device) {
+    if (const QPaintDevice* device = g.device())
         g.scale(device->logicalDpiX() / 100.0, device->logicalDpiY() / 100.0);
-    }
-    m_unitsPerInch = 100.0;
 }
 
 void BaseGraph::PrepareFonts(QPainter& g, double regularPointSize)
 {
-    // A point size is turned into the device's dots; when a unit is not one dot, the size is
-    // scaled so that the text keeps its size in points.
+    // A point size becomes device dots; the painter's scale would enlarge it once more, so the
+    // size is divided by that scale and the text keeps its size in points.
     double scale = 1.0;
-    if (m_unitsPerInch > 0 && g.device() && g.device()->logicalDpiY() > 0)
-        scale = m_unitsPerInch / g.device()->logicalDpiY();
+    const double painterScale = std::sqrt(std::fabs(g.worldTransform().determinant()));
+    if (painterScale > 0 && std::isfinite(painterScale))
+        scale = 1.0 / painterScale;
     fontCurrent = graphFont(regularPointSize * scale, false);
     fontTitle = graphFont(8.5 * scale, true);
 }

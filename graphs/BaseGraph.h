@@ -27,11 +27,9 @@ public:
 
     virtual void DrawGraphic(QPainter& g, const QRect& target, const GraphData& data) = 0;
 
-    // Scales the painter so that one unit is 1/100 inch of its device, and makes the renderer
-    // size its fonts for that unit. Used for printed pages.
-    void UseHundredthsOfInch(QPainter& g);
-    // Units per inch of the surface; 0 (the default) means the device's own dots.
-    void SetUnitsPerInch(double unitsPerInch) { m_unitsPerInch = unitsPerInch; }
+    // Scales the painter so that one unit is 1/100 inch of its device: printed pages are drawn
+    // so. Texts keep their size in points whatever the painter's scale.
+    static void UseHundredthsOfInch(QPainter& g);
 
     // Window sizes as the renderer states them count the frame; Qt's minimum size is that of
     // the client area, which is this much smaller.
@@ -70,9 +68,6 @@ protected:
     QFont fontCurrent;
     QFont fontTitle;
     QPointer<QWidget> graphForm;
-
-private:
-    double m_unitsPerInch = 0;
 };
 
 } // namespace Kelvo

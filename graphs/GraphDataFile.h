@@ -22,8 +22,8 @@ public:
     static inline const QString lineGraphExt = QStringLiteral(".kelvoline");
     static inline const QString histGraphExt = QStringLiteral(".kelvohist");
 
-    // Reads a graph file. Throws GraphFileError (GraphFileNotFound when there is no such file);
-    // never returns a half-built document.
+    // Reads a graph file. Throws Platform::FileNotFoundError when there is no such file, else
+    // GraphFileError (GraphFile.h); never returns a half-built document.
     static std::unique_ptr<GraphData> OpenGraphData(const QString& path);
     // The graph-file dialogs, set up and not shown. folder "#" leaves the platform's choice.
     static GraphFileDialog CreateOpenFileDialog(GraphDetails::GraphTypeType kind, const QString& folder);

@@ -568,7 +568,7 @@ void GraphFile::SaveGraphData(const GraphData& graph, const QString& path)
 std::unique_ptr<GraphData> GraphFile::OpenGraphData(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        throw GraphFileNotFound(QStringLiteral("Could not find file '%1'.").arg(path));
+        throw GraphFileNotFound(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw GraphFileError(QStringLiteral("The file %1 cannot be opened: %2").arg(path, file.errorString()));

@@ -1,27 +1,24 @@
 #pragma once
 #include "GraphDetails.h"
+#include "IOError.h"
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
-#include <stdexcept>
 
 namespace Kelvo {
 
 class GraphData;
 
-// A graph file that cannot be written or read. what() is the message for the user (UTF-8).
-class GraphFileError : public std::runtime_error {
+// A graph file that cannot be written or read, or that is not a graph file. what() is the
+// message for the user (UTF-8).
+class GraphFileError : public Platform::IOError {
 public:
-    explicit GraphFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString Message() const { return QString::fromUtf8(what()); }
+    using Platform::IOError::IOError;
 };
 
-// The file to open does not exist.
-class GraphFileNotFound : public GraphFileError {
-public:
-    using GraphFileError::GraphFileError;
-};
+// The file to open does not exist (the window shows "cannot be found" before the message).
+using GraphFileNotFound = Platform::FileNotFoundError;
 
 // Graph files: one serialized GraphData object graph each (see GraphFile.cpp for the layout).
 // The graph window's SaveGraphData and GetGraphTypeFromFileName, and GraphDataFile's
@@ -33,7 +30,7 @@ public:
     // Writes the document; the old file is replaced only once the new one is complete, so a
     // failed save leaves it as it was. Throws GraphFileError.
     static void SaveGraphData(const GraphData& graph, const QString& path);
-    // Throws GraphFileNotFound or GraphFileError.
+    // Throws GraphFileNotFound (Platform::FileNotFoundError) or GraphFileError.
     static std::unique_ptr<GraphData> OpenGraphData(const QString& path);
 
     // The stream itself, for tests and the fuzzer. FromBytes throws GraphFileError.

@@ -510,3 +510,34 @@ TEST(GraphFileFiles, SaveIntoAMissingFolderFails)
     QTemporaryDir dir;
     EXPECT_THROW(GraphFile::SaveGraphData(GraphData(), dir.filePath("no/such/g.kelvoline")), GraphFileError);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The fixture files (also the fuzzer's seeds) are the streams above. To write them again after a
+// deliberate change, run this test with BRANTIX_WRITE_FIXTURES=1.
+
+namespace {
+struct Fixture { const char* name; QByteArray bytes; };
+std::vector<Fixture> fixtures()
+{
+    Variant longRun;
+    longRun.longNullRun = true;
+    longRun.itemMembersReordered = true;
+    return {{"platform-layout.kelvoline", platformStream()},
+            {"platform-layout-reordered.kelvoline", platformStream(longRun)},
+            {"saved-full.kelvoline", GraphFile::ToBytes(fullDocument())},
+            {"saved-new.kelvoline", GraphFile::ToBytes(GraphData())}};
+}
+} // namespace
+
+TEST(GraphFileFixtures, FilesOpenAndMatchTheStreams)
+{
+    // A saved file of this version must keep its bytes: earlier files have to be read again.
+    for (const Fixture& f : fixtures()) {
+        const QString path = TestUtil::fixture(QString("graphfiles/") + f.name);
+        if (qEnvironmentVariableIsSet("BRANTIX_WRITE_FIXTURES")) {
+            ASSERT_TRUE(TestUtil::writeBytes(path, f.bytes));
+        }
+        EXPECT_EQ(TestUtil::readBytes(path).toHex(), f.bytes.toHex()) << f.name;
+        EXPECT_NO_THROW(GraphDataFile::OpenGraphData(path)) << f.name;
+    }
+}

@@ -1,0 +1,215 @@
+#pragma once
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+
+namespace Kelvo {
+
+class WindowLogTraceListener;
+
+// Where the main window finds its files; a test points both at temporary folders.
+struct KelvoMainFormSettings {
+    // The folder of "Default_BRANTIX.txt"; "" = the executable's folder.
+    QString executableFolder;
+    // When set, becomes the process's current folder before anything is read (the label files
+    // and the "SVS" folder are found there); "" = keep the current folder.
+    QString currentFolder;
+};
+
+// The main window: menus, workspace, log list, and the application state for the whole run.
+// Its work is split over several source files, one per area:
+//   KelvoMainForm.cpp          start-up, settings files, log, workspace, languages, About
+//   KelvoMainFormPending.cpp   empty handlers of menu items built by later areas; each area
+//                              moves its handlers into its own file and deletes the stubs
+// Each area adds its own members in a marked block below.
+class KelvoMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // `para`: the project file to open at start-up (the first command-line argument), or none.
+    explicit KelvoMainForm(const std::optional<QString>& para, const KelvoMainFormSettings& settings = {},
+                           QWidget* parent = nullptr);
+    ~KelvoMainForm() override;
+
+    QString WorkplacePath() const { return workspacePath; }
+    // Also shows the path in the workspace label.
+    void setWorkplacePath(const QString& path);
+
+    QString ExecutableFolder() const { return executableFolder; }
+    static QString DefaultsFileName() { return QStringLiteral("Default_BRANTIX.txt"); }
+    static QString LanguageFileName() { return QStringLiteral("$Language_BRANTIX.txt"); }
+    static QString ExtensionsFileName() { return QStringLiteral("$Extensions_BRANTIX.txt"); }
+    static QString QgisSettingsFileName() { return QStringLiteral("$QgisSettings_BRANTIX.txt"); }
+    static QString SvsSettingsFileName() { return QStringLiteral("$SvsSettings_BRANTIX.txt"); }
+
+    // Settings files. Each reports its own failure (debug line and message box) and returns.
+    void LoadParameters();
+    void SaveParameters();
+    void SaveLanguageSettings();
+    void LoadExtensions();
+    void SaveExtensions();
+    void LoadQgisSettings();
+    void SaveQgisSettings();
+    void LoadSvsSettings();
+    void SaveSvsSettings();
+
+    // Rebuilds Extensions > Run... from kelvoExtensions_List.
+    void generateExtensionsButton();
+
+    // The log sink: may be called on any thread. A null line is dropped; a line written on the
+    // UI thread is appended at once, a line from another thread is posted to the UI thread.
+    using lbLogDelegate = std::function<void(const QString&)>;
+    void OnWriteTraceHandler(const QString& msg);
+
+    // True for a name without the characters Windows forbids in file names; "" is valid.
+    static bool IsValidFileName(const QString& path);
+
+    // First showing: attaches the log, logs the start, opens the command-line project.
+    void KelvoMainForm_Load();
+
+public slots:
+    // File
+    void newWorkplaceToolStripMenuItem_Click();
+    void changeWorkspaceToolStripMenuItem_Click();
+    void globalOptionsTsItem_Click();
+    void exitTsItem_Click();
+    // View
+    void availableProjectToolStripMenuItem_Click();
+    // About
+    void aboutToolStripMenuItem_Click();
+
+    // Handlers of later areas (stubs in KelvoMainFormPending.cpp until their owners land).
+    void newProjectToolStripMenuItem_Click();
+    void openProjectToolStripMenuItem_Click();
+    void editCurrentProjectToolStripMenuItem_Click();
+    void startToolStripMenuItem_Click();
+    void StopToolStripMenuItem_Click();
+    void viewCommentsToolStripMenuItem_Click();
+    void openGraphicFileTsItem_Click();
+    void simpleGraphSinglePlotGraphTsItem_Click();
+    void simpleGraphAveragePlotGraphTsItem_Click();
+    void stratGraphSinglePlotGraphTsItem_Click();
+    void stratGraphAveragePlotGraphTsItem_Click();
+    void distributionHistTsItem_Click();
+    void averageHistTsItem_Click();
+    void SVSSetupToolStripMenuItem_Click();
+    void SVSStartToolStripMenuItem1_Click();
+    void QGISsetupToolStripMenuItem_Click();
+    void QGISstartToolStripMenuItem_Click();
+    void addDeleteExtensions_Click();
+    void EXTENSIONstartToolStripMenuItem_Click();
+
+public:
+    // Opens the project named by launchParameter (also at start-up for the command line).
+    void OpenProject();
+
+    // ---- Controls (public so that the handlers of every area and the tests reach them) ----
+    QMenu* fileTsItem = nullptr;
+    QAction* newWorkplaceToolStripMenuItem = nullptr;
+    QAction* changeWorkspaceToolStripMenuItem = nullptr;
+    QAction* toolStripSeparator3 = nullptr;
+    QAction* newProjectToolStripMenuItem = nullptr;
+    QAction* openProjectToolStripMenuItem = nullptr;
+    QAction* toolStripSeparator4 = nullptr;
+    QAction* openGraphicFileTsItem = nullptr;
+    QAction* globalOptionsTsItem = nullptr;
+    QAction* exitTsItem = nullptr;
+    QMenu* editToolStripMenuItem = nullptr;
+    QAction* editCurrentProjectToolStripMenuItem = nullptr;
+    QMenu* simulationToolStripMenuItem = nullptr;
+    QAction* startToolStripMenuItem = nullptr;
+    QAction* StopToolStripMenuItem = nullptr;
+    QMenu* viewToolStripMenuItem1 = nullptr;
+    QAction* projectCommentToolStripMenuItem = nullptr;
+    QAction* availableProjectToolStripMenuItem = nullptr;
+    QMenu* graphicsTsItem = nullptr;
+    QMenu* lineGraphTsItem = nullptr;
+    QMenu* simpleGraphGraphTsMenuItem = nullptr;
+    QAction* simpleGraphSinglePlotGraphTsItem = nullptr;
+    QAction* simpleGraphAveragePlotGraphTsItem = nullptr;
+    QMenu* stratGraphGraphTsMenuItem = nullptr;
+    QAction* stratGraphSinglePlotGraphTsItem = nullptr;
+    QAction* stratGraphAveragePlotGraphTsItem = nullptr;
+    QMenu* histogramTsItem = nullptr;
+    QAction* distributionHistTsItem = nullptr;
+    QAction* averageHistTsItem = nullptr;
+    QAction* toolStripSeparator2 = nullptr;
+    QMenu* visualAddToolStripMenuItem = nullptr;
+    QMenu* SVSToolStripMenuItem = nullptr;
+    QAction* SVSSetupToolStripMenuItem = nullptr;
+    QAction* SVSStartToolStripMenuItem = nullptr;
+    QMenu* QGIStoolStripMenuItem = nullptr;
+    QAction* QGISsetupToolStripMenuItem = nullptr;
+    QAction* QGISstartToolStripMenuItem = nullptr;
+    QMenu* extansionToolStripMenuItem = nullptr;
+    QAction* manageToolStripMenuItem = nullptr;
+    // A menu item with a submenu: enable or disable it through runToolStripMenuItem->menuAction().
+    QMenu* runToolStripMenuItem = nullptr;
+    // Disabled until a graph window is listed (through windowToolStripMenuItem->menuAction()).
+    QMenu* windowToolStripMenuItem = nullptr;
+    QAction* aboutToolStripMenuItem = nullptr;
+
+    QLabel* workplaceLbl = nullptr;
+    QLabel* workplacePathLbl = nullptr;
+    QLabel* projectNameLbl = nullptr;
+    QLabel* projectNameLbl2 = nullptr;
+    QLabel* pictureBox1 = nullptr;
+    QListWidget* lbLog = nullptr;
+
+    // ---- Application state of the shell ----
+    QString workspacePath; // null until set
+    // The project file to open: the command-line argument, later the file chosen to open.
+    std::optional<QString> launchParameter;
+    QStringList kelvoExtensions_List;
+    std::optional<QString> QGISProgPath;
+    std::optional<QString> QGISProjectPath;
+    std::optional<QString> SVSDirectory;
+    std::optional<QString> initPathSVS;
+    std::optional<QString> SVSplotsInfoFile;
+    std::optional<QString> SVStreeDBHfile;
+
+    // ---- Projects and simulation runs: members ----
+    // ---- end of projects and simulation runs ----
+
+    // ---- Graph windows: members ----
+    // ---- end of graph windows ----
+
+    // ---- Extensions and add-on launchers: members ----
+    // ---- end of extensions and add-on launchers ----
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Start-up steps of other areas (stubs in KelvoMainFormPending.cpp until they land).
+    void CreateProjectEditor();   // step 1: before the window's controls are built
+    void CreateSvsSelection();    // step 8
+    void CreateExtensionManager(); // step 8
+    void CreateCommentsWindow();  // step 8
+
+    void InitializeComponent();
+    void AddComponentsToLanguageManager();
+    void KelvoMainForm_FormClosing();
+    void layoutControls();
+    QString workspaceFile(const QString& name) const;
+    void reportFailure(const QString& message);
+    void appendLogLines(const QStringList& lines);
+
+    struct LogQueue;
+    std::shared_ptr<LogQueue> logQueue;
+    std::unique_ptr<WindowLogTraceListener> logListener;
+    QString executableFolder;
+    bool loaded = false;
+};
+
+} // namespace Kelvo

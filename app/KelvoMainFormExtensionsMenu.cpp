@@ -1,0 +1,29 @@
+// Extensions > Run...: one item per extension program of the workspace.
+#include "KelvoMainForm.h"
+
+#include "AppGlobals.h"
+#include "Paths.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace Kelvo {
+
+void KelvoMainForm::generateExtensionsButton()
+{
+    try {
+        runToolStripMenuItem->clear();
+        for (const QString& entry : kelvoExtensions_List) {
+            QAction* item = runToolStripMenuItem->addAction(entry);
+            // The item's Name is the program file it starts, fixed now: a later change of
+            // workspace without a rebuild leaves it on the old folder.
+            item->setObjectName(Platform::Path::Combine(workspacePath, entry));
+            connect(item, &QAction::triggered, this, &KelvoMainForm::EXTENSIONstartToolStripMenuItem_Click);
+        }
+    } catch (const std::exception& e) {
+        AppGlobals::ReportError(this, AppGlobals::ErrorText(e));
+    }
+    runToolStripMenuItem->menuAction()->setEnabled(!runToolStripMenuItem->actions().isEmpty());
+}
+
+} // namespace Kelvo

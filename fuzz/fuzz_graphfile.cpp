@@ -1,0 +1,33 @@
+// Feeds arbitrary bytes to the graph-file reader. A refused file must come back as
+// GraphFileError; anything else escaping, or any memory error, is a finding. A file that is
+// accepted must save and read back to the same bytes.
+#include "GraphData.h"
+#include "GraphFile.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    std::unique_ptr<Kelvo::GraphData> graph;
+    try {
+        graph = Kelvo::GraphFile::FromBytes(bytes);
+    } catch (const Kelvo::GraphFileError&) {
+        return 0;
+    }
+    // What later code does with an opened document.
+    graph->AllocateLeftMarg();
+    const Kelvo::GraphDetails& d = graph->Details();
+    for (int n = 0; n < d.GetSelectedItemCount(); ++n) {
+        const int c = d.GetNthSelectedIndex(n);
+        if (graph->GetDataRowCount() > 0 && (c < 0 || c >= graph->DataItems().Columns()))
+            std::abort();
+    }
+    const QByteArray once = Kelvo::GraphFile::ToBytes(*graph);
+    const QByteArray twice = Kelvo::GraphFile::ToBytes(*Kelvo::GraphFile::FromBytes(once));
+    if (once != twice)
+        std::abort();
+    return 0;
+}
