@@ -24,6 +24,8 @@
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyledItemDelegate>
+#include <QFontMetrics>
 #include <QThread>
 #include <algorithm>
 #include <limits>
@@ -37,6 +39,20 @@ constexpr int ClientHeight = 468;
 constexpr int MenuHeight = 24;
 // Lines appended per turn of the event loop, so that a flood of lines keeps the window responsive.
 constexpr qsizetype LogBatch = 5000;
+
+// Every log entry is one line of the same height; its width is that of the widest line so far, so
+// that the list can use uniform item sizes (fast with very many lines) and still scroll sideways
+// to the end of a long line.
+class LogItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int widest = 0;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize base = QStyledItemDelegate::sizeHint(option, index);
+        return QSize(std::max(base.width(), widest), 14);
+    }
+};
 
 QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
 
@@ -279,10 +295,10 @@ void KelvoMainForm::InitializeComponent()
     lbLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lbLog->setSelectionMode(QAbstractItemView::SingleSelection);
     lbLog->setMinimumSize(382, 212);
-    lbLog->setUniformItemSizes(false);
+    lbLog->setUniformItemSizes(true);
     lbLog->setLayoutMode(QListView::Batched);
-    lbLog->setBatchSize(2000);
-    lbLog->setStyleSheet(QStringLiteral("QListWidget::item { height: 14px; padding: 0px; }"));
+    lbLog->setBatchSize(5000);
+    lbLog->setItemDelegate(new LogItemDelegate(lbLog));
 
     connect(newWorkplaceToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::newWorkplaceToolStripMenuItem_Click);
     connect(changeWorkspaceToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::changeWorkspaceToolStripMenuItem_Click);
@@ -568,6 +584,14 @@ void KelvoMainForm::appendLogLines(const QStringList& lines)
 {
     if (lines.isEmpty())
         return;
+    if (auto* delegate = dynamic_cast<LogItemDelegate*>(lbLog->itemDelegate())) {
+        // The log font is monospaced: a line's width follows from its length.
+        qsizetype longest = 0;
+        for (const QString& line : lines)
+            longest = std::max(longest, line.size());
+        const int charWidth = QFontMetrics(lbLog->font()).horizontalAdvance(QLatin1Char('M'));
+        delegate->widest = std::max(delegate->widest, static_cast<int>(std::min<qsizetype>(longest, 100000)) * charWidth + 8);
+    }
     lbLog->addItems(lines);
     lbLog->setCurrentRow(lbLog->count() - 1);
 }

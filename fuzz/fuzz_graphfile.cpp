@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the graph-file reader. A refused file must come back as
-// GraphFileError; anything else escaping, or any memory error, is a finding. A file that is
-// accepted must save and read back to the same bytes.
+// GraphFileError; anything else escaping, or any memory error, is a finding. Reading from
+// memory and reading from a device (as files are read) must agree, and a file that is accepted
+// must save and read back to the same bytes.
 #include "GraphData.h"
 #include "GraphFile.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <cstdint>
 #include <cstdlib>
@@ -15,8 +17,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         graph = Kelvo::GraphFile::FromBytes(bytes);
     } catch (const Kelvo::GraphFileError&) {
-        return 0;
     }
+    QByteArray copy(bytes.constData(), bytes.size());
+    QBuffer device(&copy);
+    device.open(QIODevice::ReadOnly);
+    std::unique_ptr<Kelvo::GraphData> fromDevice;
+    try {
+        fromDevice = Kelvo::GraphFile::FromDevice(device);
+    } catch (const Kelvo::GraphFileError&) {
+    }
+    if (bool(graph) != bool(fromDevice))
+        std::abort();
+    if (!graph)
+        return 0;
+    if (Kelvo::GraphFile::ToBytes(*graph) != Kelvo::GraphFile::ToBytes(*fromDevice))
+        std::abort();
     // What later code does with an opened document.
     graph->AllocateLeftMarg();
     const Kelvo::GraphDetails& d = graph->Details();

@@ -31,6 +31,15 @@ public:
           m_data(std::size_t(m_rows) * std::size_t(m_columns), 0.0)
     {
     }
+    // rows x columns left to be filled (a table read from a file).
+    static DoubleTable Unfilled(int rows, int columns)
+    {
+        DoubleTable t;
+        t.m_rows = rows < 0 ? 0 : rows;
+        t.m_columns = columns < 0 ? 0 : columns;
+        t.m_data.resize(std::size_t(t.m_rows) * std::size_t(t.m_columns));
+        return t;
+    }
     // rows x columns copied from `values` (rows x columns doubles, row after row, in any alignment).
     DoubleTable(int rows, int columns, const void* values)
         : m_rows(rows < 0 ? 0 : rows), m_columns(columns < 0 ? 0 : columns)

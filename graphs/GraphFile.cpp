@@ -10,6 +10,10 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <functional>
+#include <optional>
+#include <unordered_map>
+
 // A graph file is the document as the platform's object-graph serializer writes it, so that
 // files move between this program and the one it replaces. The layout, record by record:
 //
@@ -40,8 +44,39 @@ namespace Kelvo {
 using namespace Platform::Nrbf;
 
 // Fills a document from the root object of a stream; a friend of the document classes.
+inline bool isTable(const ArrayObject& a)
+{
+    return a.shape == ArrayShape::Rectangular && a.Rank() == 2 && a.element.binaryType == BinaryType::Primitive
+        && a.element.primitive == PrimitiveType::Double;
+}
+
+// Tables of doubles read from a file go straight into the document's tables.
+class TableStorage : public ArrayStorage {
+public:
+    char* Allocate(std::int32_t objectId, const ArrayObject& array, std::size_t) override
+    {
+        if (!isTable(array))
+            return nullptr;
+        DoubleTable& t = m_tables[objectId] = DoubleTable::Unfilled(array.lengths[0], array.lengths[1]);
+        return reinterpret_cast<char*>(t.Data());
+    }
+    // The table read for that array, once; nothing the second time.
+    std::optional<DoubleTable> Take(std::int32_t objectId)
+    {
+        const auto it = m_tables.find(objectId);
+        if (it == m_tables.end())
+            return std::nullopt;
+        DoubleTable t = std::move(it->second);
+        m_tables.erase(it);
+        return t;
+    }
+
+private:
+    std::unordered_map<std::int32_t, DoubleTable> m_tables;
+};
+
 struct GraphFileAccess {
-    static void Fill(GraphData& g, const ClassObject& root);
+    static void Fill(GraphData& g, const ClassObject& root, TableStorage* tables);
     static void FillDetails(const ClassObject& c, GraphDetails& d);
 };
 
@@ -361,14 +396,19 @@ QString readText(const Value& v, const QString& member)
     return v.text;
 }
 
-DoubleTable readTable(const Value& v, const QString& member)
+DoubleTable readTable(const Value& v, const QString& member, TableStorage* storage)
 {
     const ArrayObject* a = arrayOf(v, member);
     if (!a)
         return DoubleTable();
-    if (a->shape != ArrayShape::Rectangular || a->Rank() != 2 || a->element.binaryType != BinaryType::Primitive
-        || a->element.primitive != PrimitiveType::Double)
+    if (!isTable(*a))
         refuse(QStringLiteral("%1 is not a table of numbers.").arg(member));
+    if (storage) {
+        if (std::optional<DoubleTable> t = storage->Take(v.object->id))
+            return std::move(*t);
+    }
+    // Also when two members share one array: the first one's table (moved, with its buffer,
+    // into the document) still holds the values that primitiveData views.
     return DoubleTable(a->lengths[0], a->lengths[1], a->primitiveData.constData());
 }
 
@@ -482,18 +522,29 @@ void checkShape(const GraphData& g)
         refuse(QStringLiteral("The deviations have %1 rows for a table of %2.").arg(dev.Rows()).arg(t.Rows()));
 }
 
-std::unique_ptr<GraphData> fromDocument(const Document& doc)
+std::unique_ptr<GraphData> fromDocument(const Document& doc, TableStorage* tables)
 {
     const GraphFilePolicy& p = policy();
     const ClassObject& root = classOf(Value::Ref(doc.root), p.data, QStringLiteral("The root object"));
     auto g = std::make_unique<GraphData>();
-    GraphFileAccess::Fill(*g, root);
+    GraphFileAccess::Fill(*g, root, tables);
     return g;
+}
+
+std::unique_ptr<GraphData> readGraph(const std::function<Document(TableStorage*)>& read)
+{
+    try {
+        TableStorage tables;
+        const Document doc = read(&tables);
+        return fromDocument(doc, &tables);
+    } catch (const FormatError& e) {
+        throw GraphFileError(QStringLiteral("This is not a valid graph file: %1").arg(e.Message()));
+    }
 }
 
 } // namespace
 
-void GraphFileAccess::Fill(GraphData& g, const ClassObject& root)
+void GraphFileAccess::Fill(GraphData& g, const ClassObject& root, TableStorage* tables)
 {
     const GraphFilePolicy& p = policy();
     auto m = [&root](const char* name) -> const Value& { return root.Member(QString::fromLatin1(name)); };
@@ -503,8 +554,8 @@ void GraphFileAccess::Fill(GraphData& g, const ClassObject& root)
         for (const Value& l : labels->elements)
             g.dataLabels.push_back(l.IsNull() ? QString() : readText(l, QStringLiteral("dataLabels")));
     }
-    g.dataItems = readTable(m("dataItems"), QStringLiteral("dataItems"));
-    g.deviations = readTable(m("deviations"), QStringLiteral("deviations"));
+    g.dataItems = readTable(m("dataItems"), QStringLiteral("dataItems"), tables);
+    g.deviations = readTable(m("deviations"), QStringLiteral("deviations"), tables);
     g.showErrorBars = m("showErrorBars").AsBool();
     g.errBarsIntrvls = m("errBarsIntrvls").AsInt32();
     g.yrsIntrvls = m("yrsIntrvls").AsInt32();
@@ -543,12 +594,12 @@ QByteArray GraphFile::ToBytes(const GraphData& graph)
 
 std::unique_ptr<GraphData> GraphFile::FromBytes(const QByteArray& bytes)
 {
-    try {
-        const Document doc = Read(bytes, policy());
-        return fromDocument(doc);
-    } catch (const FormatError& e) {
-        throw GraphFileError(QStringLiteral("This is not a valid graph file: %1").arg(e.Message()));
-    }
+    return readGraph([&bytes](TableStorage*) { return Read(bytes, policy()); });
+}
+
+std::unique_ptr<GraphData> GraphFile::FromDevice(QIODevice& device)
+{
+    return readGraph([&device](TableStorage* tables) { return Read(device, policy(), tables); });
 }
 
 void GraphFile::SaveGraphData(const GraphData& graph, const QString& path)
@@ -570,23 +621,12 @@ std::unique_ptr<GraphData> GraphFile::OpenGraphData(const QString& path)
     if (!QFileInfo(path).isFile())
         throw GraphFileNotFound(path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw GraphFileError(QStringLiteral("The file %1 cannot be opened: %2").arg(path, file.errorString()));
-    // Mapped, so the tables are copied once, straight from the file into the document.
-    const qint64 size = file.size();
-    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-    QByteArray bytes;
-    if (mapped) {
-        bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size));
-    } else {
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw GraphFileError(QStringLiteral("The file %1 cannot be read: %2").arg(path, file.errorString()));
-    }
-    std::unique_ptr<GraphData> graph = FromBytes(bytes);
-    bytes.clear();
-    if (mapped)
-        file.unmap(mapped);
+    // Read as it goes, the tables straight into the document: one pass over the bytes, as a
+    // plain read would make. (Not mapped: a mapped file that another program shortens while it
+    // is read would crash the program instead of failing the read.)
+    std::unique_ptr<GraphData> graph = FromDevice(file);
     return graph;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+class QIODevice;
+
 namespace Kelvo {
 
 class GraphData;
@@ -33,9 +35,11 @@ public:
     // Throws GraphFileNotFound (Platform::FileNotFoundError) or GraphFileError.
     static std::unique_ptr<GraphData> OpenGraphData(const QString& path);
 
-    // The stream itself, for tests and the fuzzer. FromBytes throws GraphFileError.
+    // The stream itself, for tests and the fuzzer. FromBytes and FromDevice (the rest of a
+    // random-access device, as OpenGraphData reads a file) throw GraphFileError.
     static QByteArray ToBytes(const GraphData& graph);
     static std::unique_ptr<GraphData> FromBytes(const QByteArray& bytes);
+    static std::unique_ptr<GraphData> FromDevice(QIODevice& device);
 
     // Line for a name whose extension, in lower case, is ".kelvoline"; Histogram otherwise.
     static GraphDetails::GraphTypeType GetGraphTypeFromFileName(const QString& fileName);

@@ -238,15 +238,27 @@ public:
     virtual std::int64_t MaxObjectElements() const { return 1 << 20; }
 };
 
+// Storage the caller gives for a primitive array, so that its values are read straight to where
+// they are kept. Asked once per primitive array, after its length has been checked against the
+// rest of the stream; nullptr lets the reader keep the values itself.
+class ArrayStorage {
+public:
+    virtual ~ArrayStorage() = default;
+    virtual char* Allocate(std::int32_t objectId, const ArrayObject& array, std::size_t bytes) = 0;
+};
+
 // The objects of one stream, linked.
 struct Document {
     std::shared_ptr<Object> root;
     QByteArray bytes; // keeps the stream alive for the primitive-array views
 };
 
-// Reads exactly one stream that fills `bytes`: refuses unknown or disallowed record kinds and
-// classes, lengths past the end, duplicate ids, dangling and cyclic references, trailing bytes,
-// and a root of another class. Throws FormatError.
-Document Read(const QByteArray& bytes, const ReadPolicy& policy);
+// Reads exactly one stream: refuses unknown or disallowed record kinds and classes, lengths
+// past the end, duplicate ids, dangling and cyclic references, trailing bytes, and a root of
+// another class. Throws FormatError.
+// From memory: the stream fills `bytes`; primitive arrays not given storage view `bytes`.
+Document Read(const QByteArray& bytes, const ReadPolicy& policy, ArrayStorage* storage = nullptr);
+// From a file: the stream is the rest of the (random-access) device.
+Document Read(QIODevice& device, const ReadPolicy& policy, ArrayStorage* storage = nullptr);
 
 } // namespace Platform::Nrbf

@@ -1,7 +1,9 @@
 #include "Nrbf.h"
 
 #include <QHash>
+#include <QIODevice>
 #include <bit>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -23,24 +25,35 @@ bool validPrimitive(std::uint8_t p)
 
 class StreamReader {
 public:
-    StreamReader(const QByteArray& bytes, const ReadPolicy& policy)
+    // All of the stream in memory: primitive arrays are views into it.
+    StreamReader(const QByteArray& bytes, const ReadPolicy& policy, ArrayStorage* storage)
         : m_bytes(bytes), m_begin(bytes.constData()), m_p(m_begin), m_end(m_begin + bytes.size()),
-          m_policy(policy)
+          m_policy(policy), m_storage(storage)
     {
+    }
+    // The stream is the rest of a random-access device, read a window at a time; primitive
+    // arrays are read straight into their own storage.
+    StreamReader(QIODevice& device, const ReadPolicy& policy, ArrayStorage* storage)
+        : m_bytes(m_window), m_begin(nullptr), m_p(nullptr), m_end(nullptr), m_policy(policy),
+          m_storage(storage), m_device(&device)
+    {
+        if (device.isSequential())
+            throw FormatError(QStringLiteral("The stream must be read from a file."));
+        m_deviceLeft = std::uint64_t(std::max<qint64>(device.size() - device.pos(), 0));
     }
 
     Document read()
     {
         readHeader();
         for (;;) {
-            if (m_p == m_end)
+            if (left() == 0)
                 fail(QStringLiteral("The stream ends before its end record."));
             const std::size_t at = offset();
             const std::uint8_t t = u8();
             switch (RecordType(t)) {
             case RecordType::MessageEnd:
-                if (m_p != m_end)
-                    fail(QStringLiteral("%1 bytes follow the end record.").arg(qint64(m_end - m_p)));
+                if (left() != 0)
+                    fail(QStringLiteral("%1 bytes follow the end record.").arg(qulonglong(left())));
                 return finish();
             case RecordType::BinaryLibrary:
                 readLibrary();
@@ -69,17 +82,47 @@ public:
 
 private:
     // --- errors and bytes ---
-    std::size_t offset() const { return std::size_t(m_p - m_begin); }
+    std::size_t offset() const { return m_windowOffset + std::size_t(m_p - m_begin); }
     [[noreturn]] void failAt(std::size_t at, const QString& what) const
     {
         throw FormatError(QStringLiteral("%1 (at byte %2)").arg(what).arg(qulonglong(at)));
     }
     [[noreturn]] void fail(const QString& what) const { failAt(offset(), what); }
-    std::size_t left() const { return std::size_t(m_end - m_p); }
-    void need(std::size_t n) const
+    std::size_t inWindow() const { return std::size_t(m_end - m_p); }
+    std::size_t left() const { return inWindow() + std::size_t(m_deviceLeft); }
+    void need(std::size_t n)
     {
+        if (n <= inWindow())
+            return;
         if (n > left())
             fail(QStringLiteral("The stream ends in the middle of a record."));
+        refill(n);
+    }
+    // Keeps the unread bytes and reads at least up to n from the device.
+    void refill(std::size_t n)
+    {
+        const std::size_t keep = inWindow();
+        const std::size_t want = std::min<std::size_t>(std::max<std::size_t>(n, 1 << 16), left());
+        m_windowOffset += std::size_t(m_p - m_begin);
+        QByteArray next(qsizetype(want), Qt::Uninitialized);
+        if (keep)
+            std::memcpy(next.data(), m_p, keep);
+        fromDevice(next.data() + keep, want - keep);
+        m_window = next;
+        m_begin = m_p = m_window.constData();
+        m_end = m_begin + want;
+    }
+    void fromDevice(char* to, std::size_t n)
+    {
+        while (n > 0) {
+            const qint64 got = m_device->read(to, qint64(n));
+            if (got <= 0)
+                fail(m_device->errorString().isEmpty() ? QStringLiteral("The file is shorter than it was.")
+                                                       : QStringLiteral("The file cannot be read: %1").arg(m_device->errorString()));
+            to += got;
+            n -= std::size_t(got);
+            m_deviceLeft -= std::uint64_t(got);
+        }
     }
     template <typename T> T little()
     {
@@ -152,7 +195,7 @@ private:
     // --- header and libraries ---
     void readHeader()
     {
-        if (m_p == m_end)
+        if (left() == 0)
             fail(QStringLiteral("The file is empty."));
         if (u8() != std::uint8_t(RecordType::SerializedStreamHeader))
             fail(QStringLiteral("The stream does not begin with a serialization header."));
@@ -387,7 +430,7 @@ private:
         std::int64_t filled = 0;
         while (filled < n) {
             need(1);
-            const std::uint8_t t = std::uint8_t(*m_p);
+            const std::uint8_t t = std::uint8_t(*m_p); // looked at, not taken
             std::int64_t nulls = 0;
             if (t == std::uint8_t(RecordType::ObjectNullMultiple256)) {
                 ++m_p;
@@ -406,24 +449,37 @@ private:
             filled += nulls;
         }
     }
-    void readPrimitiveElements(ArrayObject& a, std::int64_t n)
+    void readPrimitiveElements(ArrayObject& a, std::int32_t id, std::int64_t n)
     {
         const int size = PrimitiveSize(a.element.primitive);
         if (size == 0)
             fail(QStringLiteral("Arrays of primitive type %1 are not supported.").arg(int(a.element.primitive)));
+        // Checked before anything is allocated for it.
         if (n > std::int64_t(left() / std::size_t(size)))
             fail(QStringLiteral("An array of %1 values is longer than the rest of the stream.").arg(n));
         const std::size_t bytes = std::size_t(n) * std::size_t(size);
-        if constexpr (std::endian::native == std::endian::little) {
+        char* to = m_storage ? m_storage->Allocate(id, a, bytes) : nullptr;
+        if (!to && !m_device && std::endian::native == std::endian::little) {
             a.primitiveData = QByteArray::fromRawData(m_p, qsizetype(bytes));
+            m_p += bytes;
+            return;
+        }
+        if (to) {
+            a.primitiveData = QByteArray::fromRawData(to, qsizetype(bytes));
         } else {
             a.primitiveData = QByteArray(qsizetype(bytes), Qt::Uninitialized);
-            char* d = a.primitiveData.data();
-            for (std::int64_t i = 0; i < n; ++i)
-                for (int b = 0; b < size; ++b)
-                    d[i * size + b] = m_p[i * size + (size - 1 - b)];
+            to = a.primitiveData.data();
         }
-        m_p += bytes;
+        const std::size_t here = std::min(bytes, inWindow());
+        if (here)
+            std::memcpy(to, m_p, here);
+        m_p += here;
+        if (bytes > here)
+            fromDevice(to + here, bytes - here);
+        if constexpr (std::endian::native == std::endian::big) {
+            for (std::size_t i = 0; i < bytes; i += std::size_t(size))
+                std::reverse(to + i, to + i + size);
+        }
     }
     void readArray(RecordType t)
     {
@@ -480,7 +536,7 @@ private:
         }
         const std::int64_t n = a.ElementCount();
         if (a.element.binaryType == BinaryType::Primitive)
-            readPrimitiveElements(a, n);
+            readPrimitiveElements(a, id, n);
         else
             readElements(a, n);
         obj->body = std::move(a);
@@ -564,15 +620,21 @@ private:
             linkBody(*obj);
         Document doc;
         doc.root = root->second;
-        doc.bytes = m_bytes;
+        if (!m_device)
+            doc.bytes = m_bytes;
         return doc;
     }
 
+    QByteArray m_window; // device: the bytes read but not yet taken, and some taken before
     const QByteArray& m_bytes;
     const char* m_begin;
     const char* m_p;
     const char* m_end;
+    std::size_t m_windowOffset = 0; // stream offset of m_begin
     const ReadPolicy& m_policy;
+    ArrayStorage* m_storage = nullptr;
+    QIODevice* m_device = nullptr;
+    std::uint64_t m_deviceLeft = 0;
     std::int32_t m_rootId = 0;
     std::int32_t m_current = 0; // the top-level object whose record is being read
     std::int64_t m_objectElements = 0;
@@ -585,9 +647,14 @@ private:
 
 } // namespace
 
-Document Read(const QByteArray& bytes, const ReadPolicy& policy)
+Document Read(const QByteArray& bytes, const ReadPolicy& policy, ArrayStorage* storage)
 {
-    return StreamReader(bytes, policy).read();
+    return StreamReader(bytes, policy, storage).read();
+}
+
+Document Read(QIODevice& device, const ReadPolicy& policy, ArrayStorage* storage)
+{
+    return StreamReader(device, policy, storage).read();
 }
 
 } // namespace Platform::Nrbf

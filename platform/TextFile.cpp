@@ -98,7 +98,9 @@ struct TextWriter::Impl {
     {
         if (failed || buffer.isEmpty())
             return;
-        if (file.write(buffer) != buffer.size()) {
+        // QSaveFile::commit() does not notice a failed flush of its own buffer (a short write on
+        // a full disk), so flush here and check.
+        if (file.write(buffer) != buffer.size() || !file.flush()) {
             failed = true;
             error = QStringLiteral("Could not write file '%1': %2").arg(file.fileName(), file.errorString());
         }

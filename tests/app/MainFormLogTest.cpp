@@ -2,6 +2,7 @@
 
 #include "Trace.h"
 
+#include <QScrollBar>
 #include <QThread>
 #include <QRegularExpression>
 #include <atomic>
@@ -112,4 +113,18 @@ TEST_F(MainFormTest, ClosingLogsTheClosingLine)
     EXPECT_TRUE(last.startsWith(QStringLiteral("Application closing "))) << last.toStdString();
     EXPECT_EQ(last.size(), QStringLiteral("Application closing 2017-03-01 17:45").size());
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainFormTest, LongLinesCanBeScrolledTo)
+{
+    start();
+    form->show();
+    for (int i = 0; i < 5; ++i)
+        Trace::WriteLine(QStringLiteral("short"));
+    Trace::WriteLine(QString(400, QLatin1Char('x')));
+    for (int i = 0; i < 5; ++i)
+        Trace::WriteLine(QStringLiteral("short"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(form->lbLog->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(form->lbLog->currentRow(), 11);
 }

@@ -4,6 +4,7 @@
 #include "Nrbf.h"
 #include "TestUtil.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <csignal>
 #include <sys/resource.h>
@@ -366,10 +367,29 @@ TEST(GraphFileReading, HostileStreamsAreRefused)
 TEST(GraphFileReading, EveryTruncationIsRefused)
 {
     for (const QByteArray& full : {platformStream(), GraphFile::ToBytes(fullDocument())}) {
-        for (qsizetype n = 0; n < full.size(); ++n)
+        for (qsizetype n = 0; n < full.size(); ++n) {
             EXPECT_THROW(GraphFile::FromBytes(full.left(n)), GraphFileError) << n;
+            QByteArray prefix = full.left(n);
+            QBuffer device(&prefix);
+            device.open(QIODevice::ReadOnly);
+            EXPECT_THROW(GraphFile::FromDevice(device), GraphFileError) << n;
+        }
         EXPECT_THROW(GraphFile::FromBytes(full + QByteArray(1, '\0')), GraphFileError);
     }
+}
+
+TEST(GraphFileReading, HostileStreamsInFilesAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.kelvoline");
+    Variant v;
+    v.itemsRef = 11; // a cycle
+    ASSERT_TRUE(TestUtil::writeBytes(path, platformStream(v)));
+    EXPECT_THROW(GraphDataFile::OpenGraphData(path), GraphFileError);
+    v = Variant();
+    v.tableRows = 100000; // far past the end of the file
+    ASSERT_TRUE(TestUtil::writeBytes(path, platformStream(v)));
+    EXPECT_THROW(GraphDataFile::OpenGraphData(path), GraphFileError);
 }
 
 TEST(GraphFileReading, AnyVersionOfTheProgramLibrary)

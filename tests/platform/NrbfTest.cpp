@@ -2,6 +2,7 @@
 #include "NrbfBytes.h"
 #include "TestUtil.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 using namespace Platform::Nrbf;
@@ -211,4 +212,47 @@ TEST(Nrbf, EveryPrefixOfAValidStreamIsRefused)
     ASSERT_NO_THROW(Read(full, policy));
     for (qsizetype n = 0; n < full.size(); ++n)
         EXPECT_THROW(Read(full.left(n), policy), FormatError) << n;
+}
+
+namespace {
+Document readThroughDevice(const QByteArray& bytes, const ReadPolicy& policy)
+{
+    QByteArray copy = bytes;
+    QBuffer device(&copy);
+    device.open(QIODevice::ReadOnly);
+    return Read(device, policy);
+}
+} // namespace
+
+TEST(Nrbf, ReadingFromADeviceCrossesItsWindows)
+{
+    // Far more than one read window: texts and a table of numbers straddle its edges.
+    ArrayObject names;
+    for (int i = 0; i < 20000; ++i)
+        names.elements.push_back(i % 7 == 0 ? Value::Null() : Value::Str(QString("name %1 %2").arg(i).arg(QString(i % 13, 'x'))));
+    names.lengths = {std::int32_t(names.elements.size())};
+    names.element = MemberType::String();
+    auto arr = std::make_shared<Object>();
+    arr->body = names;
+    auto root = object(kHolder, {Value::Str("root"), point(1, 2), Value::Null(), Value::Ref(arr)});
+    const QByteArray bytes = Write(root);
+    ASSERT_GT(bytes.size(), 3 << 16);
+
+    TestPolicy policy;
+    const Document fromDevice = readThroughDevice(bytes, policy);
+    const ArrayObject* a = fromDevice.root->AsClass()->Member("names").object->AsArray();
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->elements.size(), names.elements.size());
+    for (std::size_t i = 0; i < a->elements.size(); ++i)
+        ASSERT_EQ(a->elements[i].text, names.elements[i].text) << i;
+}
+
+TEST(Nrbf, EveryPrefixReadFromADeviceIsRefused)
+{
+    TestPolicy policy;
+    const QByteArray full = validStream().bytes;
+    ASSERT_NO_THROW(readThroughDevice(full, policy));
+    for (qsizetype n = 0; n < full.size(); ++n)
+        EXPECT_THROW(readThroughDevice(full.left(n), policy), FormatError) << n;
+    EXPECT_THROW(readThroughDevice(full + "x", policy), FormatError);
 }

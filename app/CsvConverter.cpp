@@ -1,0 +1,172 @@
+#include "CsvConverter.h"
+
+#include <csv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace Kelvo {
+namespace {
+
+// Output of one conversion: the text built since the last write, already with the CR LF line
+// ends a text-mode stream writes on Windows, and the count of non-empty fields of the record
+// being parsed.
+struct CsvLine {
+    std::vector<char> text;
+    size_t size = 0;
+    int i = 0;
+
+    char* reserve(size_t more)
+    {
+        if (size + more > text.size())
+            text.resize(std::max(text.size() * 2, size + more));
+        return text.data() + size;
+    }
+};
+
+constexpr size_t BlockSize = 1024;
+
+std::string describe(const std::string& what, const std::string& path, int err)
+{
+    return what + " '" + path + "': " + std::strerror(err);
+}
+
+struct FileCloser {
+    void operator()(FILE* f) const
+    {
+        if (f)
+            std::fclose(f);
+    }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+// Writes the text built so far. Every finished line ends with a blank and a line end; the last
+// one must not, so a trailing " \r\n" is held back until more text follows it.
+void flushOutput(FILE* out, CsvLine& line, bool& heldBack)
+{
+    if (line.size == 0)
+        return;
+    if (heldBack) {
+        std::fwrite(" \r\n", 1, 3, out);
+        heldBack = false;
+    }
+    size_t n = line.size;
+    const char* t = line.text.data();
+    if (n >= 3 && t[n - 3] == ' ' && t[n - 2] == '\r' && t[n - 1] == '\n') {
+        n -= 3;
+        heldBack = true;
+    }
+    std::fwrite(t, 1, n, out);
+    line.size = 0;
+}
+
+} // namespace
+
+void concatstr(void* _parsed, size_t bytes_read, void* _line)
+{
+    auto* line = static_cast<CsvLine*>(_line);
+    if (bytes_read == 0)
+        return;
+    const char* field = static_cast<const char*>(_parsed);
+    char* to = line->reserve(2 * bytes_read + 1);
+    if (!std::memchr(field, '\n', bytes_read)) {
+        std::memcpy(to, field, bytes_read);
+        to += bytes_read;
+    } else {
+        // Line breaks inside a quoted field come out as a text-mode copy writes them: CR LF.
+        char previous = 0;
+        for (size_t k = 0; k < bytes_read; ++k) {
+            const char c = field[k];
+            if (c == '\n' && previous != '\r')
+                *to++ = '\r';
+            *to++ = c;
+            previous = c;
+        }
+    }
+    *to++ = ' ';
+    line->size = static_cast<size_t>(to - line->text.data());
+    ++line->i;
+}
+
+void appendline(int /*end*/, void* _line)
+{
+    auto* line = static_cast<CsvLine*>(_line);
+    if (line->i != 0) {
+        std::memcpy(line->reserve(2), "\r\n", 2);
+        line->size += 2;
+        line->i = 0;
+    }
+}
+
+void convertCSV(const std::string& originalfilename, const std::string& outputfilename)
+{
+    struct csv_parser parser;
+    if (csv_init(&parser, CSV_APPEND_NULL) != 0)
+        throw CsvConversionError("Could not start the CSV parser for '" + originalfilename + "'");
+    struct ParserGuard {
+        struct csv_parser* p;
+        ~ParserGuard() { csv_free(p); }
+    } guard{&parser};
+
+    File in(std::fopen(originalfilename.c_str(), "rb"));
+    if (!in)
+        throw CsvConversionError(describe("Could not open the CSV file", originalfilename, errno));
+    File out(std::fopen(outputfilename.c_str(), "wb"));
+    if (!out)
+        throw CsvConversionError(describe("Could not create the text file", outputfilename, errno));
+    std::setvbuf(in.get(), nullptr, _IOFBF, 1 << 16);
+    std::setvbuf(out.get(), nullptr, _IOFBF, 1 << 16);
+
+    // The header line is dropped whole, however long it is.
+    for (int c = std::getc(in.get()); c != EOF && c != '\n'; c = std::getc(in.get())) {
+    }
+
+    CsvLine line;
+    bool heldBack = false;
+    char buf[BlockSize];
+    // CR LF needs no translation on input: outside quotes the parser ends a record at either
+    // character, and inside quotes concatstr writes every line break as CR LF.
+    for (;;) {
+        const size_t n = std::fread(buf, 1, sizeof buf, in.get());
+        if (n == 0)
+            break;
+        if (csv_parse(&parser, buf, n, concatstr, appendline, &line) != n)
+            throw CsvConversionError("Could not parse the CSV file '" + originalfilename +
+                                     "': " + csv_strerror(csv_error(&parser)));
+        flushOutput(out.get(), line, heldBack);
+    }
+    if (std::ferror(in.get()))
+        throw CsvConversionError(describe("Could not read the CSV file", originalfilename, errno));
+    // A last record without a line end is delivered here.
+    csv_fini(&parser, concatstr, appendline, &line);
+    flushOutput(out.get(), line, heldBack);
+
+    if (std::ferror(out.get()) || std::fclose(out.release()) != 0)
+        throw CsvConversionError(describe("Could not write the text file", outputfilename, errno));
+}
+
+std::string toText(const std::string& originalfilename)
+{
+    size_t nameStart = originalfilename.find_last_of("/\\");
+    nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+    const size_t dot = originalfilename.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot >= nameStart;
+    std::string result = hasExtension ? originalfilename.substr(0, dot) : originalfilename;
+    result += ".txt";
+
+    if (hasExtension) {
+        std::string ext = originalfilename.substr(dot);
+        for (char& c : ext)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        if (ext == ".csv")
+            convertCSV(originalfilename, result);
+    }
+    return result;
+}
+
+} // namespace Kelvo

@@ -1,0 +1,151 @@
+#include "ProjectFile.h"
+
+#include "TextFile.h"
+#include "TextLines.h"
+
+#include <optional>
+
+namespace Kelvo::ProjectFile {
+namespace {
+
+void writeNonEmptyLines(Platform::TextWriter& w, const QString& entry)
+{
+    for (const QString& line : Platform::SplitLines(entry))
+        if (!line.isEmpty())
+            w.WriteLine(line);
+}
+
+// Line reader with the "more lines follow" test the format is defined by.
+class Lines {
+public:
+    explicit Lines(Platform::TextReader& r)
+        : m_r(r)
+    {
+    }
+    std::optional<QString> read() { return m_r.ReadLine(); }
+    QString readOrEmpty() { return m_r.ReadLine().value_or(QString()); }
+    bool more() const { return !m_r.AtEnd(); }
+
+private:
+    Platform::TextReader& m_r;
+};
+
+bool is(const std::optional<QString>& line, const QString& marker) { return line && *line == marker; }
+
+// Reads entry lines up to `marker`; the line that ended the loop is returned in `line`.
+QString readSection(Lines& in, const QString& marker, std::optional<QString>& line)
+{
+    QString entry;
+    line = in.read();
+    while (!is(line, marker) && in.more()) {
+        entry += *line + QLatin1Char('\n');
+        line = in.read();
+    }
+    return entry;
+}
+
+} // namespace
+
+bool Write(const QString& filePath, const QStringList& simulations, const CommentListList& comments, QString* error)
+{
+    Platform::TextWriter w(filePath);
+    auto entry = [&](qsizetype i) { return i < simulations.size() ? simulations[i] : QString(); };
+    for (qsizetype s = 0; s < simulations.size(); s += EntryCount) {
+        w.WriteLine(SimulationMarker);
+        w.WriteLine(entry(s + NameEntry));
+        w.WriteLine(entry(s + ModelEntry));
+        writeNonEmptyLines(w, entry(s + InitEntry));
+        w.WriteLine(InterMarker);
+        writeNonEmptyLines(w, entry(s + InterEntry));
+        w.WriteLine(OutPutMarker);
+        writeNonEmptyLines(w, entry(s + OutputEntry));
+    }
+    if (!comments.isEmpty()) {
+        w.WriteLine(CommentsMarker);
+        for (const CommentList& list : comments) {
+            w.WriteLine(SimulationMarker);
+            for (const CommentPtr& c : list) {
+                if (!c)
+                    continue;
+                w.WriteLine(c->Component_Text);
+                w.WriteLine(c->Text);
+            }
+        }
+    }
+    return w.Commit(error);
+}
+
+void FindComponent(Comment& comment, const QStringList& simulations, qsizetype first)
+{
+    for (int type = ModelEntry; type <= OutputEntry; ++type) {
+        const QStringList lines = Platform::SplitLines(simulations.value(first + type));
+        const qsizetype pos = lines.lastIndexOf(comment.Component_Text);
+        if (pos >= 0) {
+            comment.ComponentType = type;
+            comment.ComponentPos = static_cast<int32_t>(pos);
+            return;
+        }
+    }
+    comment.ComponentType = NameEntry;
+    comment.ComponentPos = simulations.value(first + NameEntry) == comment.Component_Text ? 0 : -1;
+}
+
+bool Read(const QString& filePath, QStringList& simulations, CommentListList& comments, QString* error)
+{
+    auto reader = Platform::TextReader::Open(filePath, error);
+    if (!reader)
+        return false;
+    Lines in(*reader);
+    QStringList sims;
+    CommentListList lists;
+
+    std::optional<QString> current = in.read();
+    while (is(current, SimulationMarker) && in.more()) {
+        const QString name = in.readOrEmpty();
+        const QString model = in.readOrEmpty();
+        std::optional<QString> line;
+        const QString init = readSection(in, InterMarker, line);
+        const QString inter = readSection(in, OutPutMarker, line);
+        QString output;
+        line = in.read();
+        while (!is(line, SimulationMarker) && !is(line, CommentsMarker) && in.more()) {
+            output += *line + QLatin1Char('\n');
+            line = in.read();
+        }
+        if (!in.more() && line && !is(line, SimulationMarker) && !is(line, CommentsMarker))
+            output += *line + QLatin1Char('\n');
+        sims << name << model << init << inter << output;
+        current = line;
+    }
+    const qsizetype simCount = sims.size() / EntryCount;
+
+    std::optional<QString> line = in.read();
+    qsizetype block = 0;
+    while (is(line, SimulationMarker)) {
+        CommentList list;
+        const qsizetype first = block * EntryCount;
+        line = in.read();
+        while (!is(line, SimulationMarker) && in.more()) {
+            auto c = std::make_shared<Comment>();
+            c->Component_Text = *line;
+            c->Text = in.readOrEmpty();
+            if (block < simCount) {
+                c->SimulationName = sims[first + NameEntry];
+                FindComponent(*c, sims, first);
+            }
+            list << c;
+            line = in.read();
+        }
+        if (block < simCount)
+            lists << list;
+        ++block;
+    }
+    while (lists.size() < simCount)
+        lists << CommentList();
+
+    simulations = sims;
+    comments = lists;
+    return true;
+}
+
+} // namespace Kelvo::ProjectFile

@@ -1,0 +1,95 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+#include <QWidget>
+
+namespace Kelvo {
+
+// The model process of one simulation, with what the sequencer keeps about it.
+class ModelProcess : public QProcess {
+    Q_OBJECT
+public:
+    using QProcess::QProcess;
+    QDateTime exitTime;
+    QByteArray pending[2]; // unfinished console line of standard output / standard error
+};
+
+// Runs the simulations of the open project one after another: starts each model program,
+// writes its input lines to its standard input, logs its console lines, and starts the next
+// simulation when the model exits. Owned and driven by the main window, on the UI thread.
+class SimulationRunner : public QObject {
+    Q_OBJECT
+public:
+    // The menu items a run enables and disables (any may be null).
+    struct Menus {
+        QAction* newProject = nullptr;
+        QAction* openProject = nullptr;
+        QAction* editCurrentProject = nullptr;
+        QAction* run = nullptr;
+        QAction* stop = nullptr;
+    };
+
+    // `simulations` is the project's simulation list, read as each simulation starts.
+    explicit SimulationRunner(const QStringList& simulations, QObject* parent = nullptr);
+    ~SimulationRunner() override;
+
+    void setMenus(const Menus& menus) { m_menus = menus; }
+    // Read anew as each simulation starts.
+    void setWorkspace(std::function<QString()> workspace) { m_workspace = std::move(workspace); }
+    void setResultsFolderName(std::function<QString()> projFileName) { m_projFileName = std::move(projFileName); }
+    // The current interface language name, for the messages built here.
+    void setLanguage(std::function<QString()> language) { m_language = std::move(language); }
+    void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
+
+    // Simulation > Run simulation.
+    void run();
+    // Simulation > Stop simulation.
+    void stop();
+    // Starts the simulation at the run position, or finishes the run past the end.
+    void startNextSimulation();
+
+    bool isRunning() const { return m_running; }
+    int runPosition() const { return simX; }
+    QProcess* currentProcess() const { return simulationProcess; }
+
+    // Run position after Stop: past the end of any project.
+    static constexpr int StoppedPosition = 65535;
+    static constexpr int WriteTimeoutMs = 10000;
+
+signals:
+    // The run has ended (all simulations done, stopped, or a model could not be started).
+    void runFinished();
+
+private:
+    void simulationProcess_Exited(ModelProcess* sender);
+    void ConsoleHandler(ModelProcess* sendingProcess, int channel, bool streamEnded);
+    void writeInputLine(ModelProcess* process, const QByteArray& line);
+    void reportFailure(const QString& text);
+    void enableAfterRun(bool includingEdit);
+    void setEnabled(QAction* action, bool on);
+    QString text(const char* english, const char* french) const;
+
+    const QStringList& m_simulations;
+    Menus m_menus;
+    std::function<QString()> m_workspace;
+    std::function<QString()> m_projFileName;
+    std::function<QString()> m_language;
+    QPointer<QWidget> m_dialogParent;
+
+    int simX = 0;
+    QString modelName;
+    QPointer<ModelProcess> simulationProcess;
+    QList<QPointer<ModelProcess>> ProcessList;
+    bool m_running = false;
+};
+
+} // namespace Kelvo

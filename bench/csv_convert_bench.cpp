@@ -1,0 +1,118 @@
+// CSV-to-text conversion against a bare libcsv parse of the same file (empty callbacks), and
+// the conversion's peak memory on a small and a large file.
+#include "CsvConverter.h"
+
+#include <benchmark/benchmark.h>
+#include <csv.h>
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A CSV of about `megabytes` MB: a header, then rows with quoted, empty and numeric fields.
+std::string makeCsv(int megabytes)
+{
+    const std::string path = folder().filePath(QString("stand_%1.csv").arg(megabytes)).toStdString();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f) {
+        std::fclose(f);
+        return path;
+    }
+    f = std::fopen(path.c_str(), "wb");
+    std::fputs("plot,species,dbh,trees,note,height\r\n", f);
+    const long long target = static_cast<long long>(megabytes) * 1000 * 1000;
+    long long written = 0;
+    char row[128];
+    for (long k = 0; written < target; ++k) {
+        const int n = std::snprintf(row, sizeof row, "P%ld,SAB,%ld.%02ld,%ld,%s,%ld.5\r\n", k % 997, 5 + k % 40,
+                                    k % 100, 100 + k % 2000, (k % 7 == 0) ? "\"thinned, 2031\"" : "", 3 + k % 25);
+        std::fwrite(row, 1, static_cast<size_t>(n), f);
+        written += n;
+    }
+    std::fclose(f);
+    return path;
+}
+
+long long fileSize(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    return static_cast<long long>(in.tellg());
+}
+
+// Resident-set high-water mark of this process in kB (reset with clear_refs where allowed).
+long peakKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+long currentKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+void resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+void nothingField(void*, size_t, void*) {}
+void nothingRecord(int, void*) {}
+
+void BM_BareLibcsvParse(benchmark::State& state)
+{
+    const std::string path = makeCsv(static_cast<int>(state.range(0)));
+    // range(1): the block size handed to the parser (the converter reads 1024-byte blocks)
+    std::vector<char> buf(static_cast<size_t>(state.range(1)));
+    for (auto _ : state) {
+        struct csv_parser p;
+        csv_init(&p, CSV_APPEND_NULL);
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0)
+            csv_parse(&p, buf.data(), n, nothingField, nothingRecord, nullptr);
+        csv_fini(&p, nothingField, nothingRecord, nullptr);
+        csv_free(&p);
+        std::fclose(f);
+    }
+    state.SetBytesProcessed(state.iterations() * fileSize(path));
+}
+
+void BM_ConvertCSV(benchmark::State& state)
+{
+    const std::string path = makeCsv(static_cast<int>(state.range(0)));
+    const std::string out = folder().filePath("out.txt").toStdString();
+    long growth = 0;
+    for (auto _ : state) {
+        resetPeak();
+        const long before = currentKb();
+        Kelvo::convertCSV(path, out);
+        growth = std::max(growth, peakKb() - before);
+    }
+    state.SetBytesProcessed(state.iterations() * fileSize(path));
+    state.counters["peak_rss_growth_kB"] = static_cast<double>(growth);
+    state.counters["input_MB"] = static_cast<double>(fileSize(path)) / 1e6;
+}
+
+} // namespace
+
+BENCHMARK(BM_BareLibcsvParse)->Args({200, 1024})->Args({200, 65536})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertCSV)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();

@@ -1,0 +1,241 @@
+// tivan_demo: a tiny stand-growth model for the example workspace.
+//
+// It reads its job from standard input, one line each (CR LF or LF):
+//   1. the full paths of its initialization files (".txt"), then
+//   2. the names of the output files to write (relative to its working folder), then
+//   3. the full paths of its intervention files, or "######" when there is none.
+// Standard input stays open, so after the first intervention file it waits a moment for more.
+//
+// Initialization files hold blank-separated lines, either stand records
+//   <plot> <species> <dbh cm> <trees per ha>
+// or site parameters
+//   growth <cm per year> | mortality <fraction per year> | start <year> | years <count>
+// Intervention files hold "thin <year> <fraction>" lines (thinning from below).
+//
+// Output tables (white-space separated, a header line, then one row per line):
+//   output 1: Year MeanDbh Trees BasalArea Volume                       (stand totals)
+//   output 2: Year Plot$ Species$ SizeClass& Dbh Trees BasalArea        (per plot and species)
+//   output 3 and later: Year Plot$ Dbh Trees BasalArea                  (per plot)
+#include <poll.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Cohort {
+    std::string plot;
+    std::string species;
+    double dbh = 0;
+    double trees = 0;
+};
+
+struct Site {
+    double growth = 0.40;
+    double mortality = 0.010;
+    int start = 2025;
+    int years = 30;
+};
+
+struct Thinning {
+    int year;
+    double fraction;
+};
+
+// Waits up to `ms` for a line on standard input; false at the end of input or on time-out.
+bool readLine(std::string& line, int ms)
+{
+    line.clear();
+    for (;;) {
+        struct pollfd pfd = {0, POLLIN, 0};
+        if (poll(&pfd, 1, ms) <= 0)
+            return false;
+        char c;
+        if (read(0, &c, 1) != 1)
+            return !line.empty();
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            return true;
+        }
+        line.push_back(c);
+    }
+}
+
+bool isAbsolute(const std::string& p)
+{
+    return (!p.empty() && (p[0] == '/' || p[0] == '\\')) || (p.size() > 2 && p[1] == ':');
+}
+
+double speciesFactor(const std::string& species)
+{
+    static const std::map<std::string, double> f = {{"SAB", 1.0}, {"EPN", 0.7}, {"BOP", 1.2}, {"PIG", 1.1}};
+    auto it = f.find(species);
+    return it == f.end() ? 1.0 : it->second;
+}
+
+double basalArea(double dbh, double trees) { return trees * M_PI * (dbh / 200.0) * (dbh / 200.0); }
+
+bool readInitialization(const std::string& path, std::vector<Cohort>& cohorts, Site& site)
+{
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        for (std::string w; fields >> w;)
+            f.push_back(w);
+        if (f.size() == 2) {
+            const double v = std::atof(f[1].c_str());
+            if (f[0] == "growth")
+                site.growth = v;
+            else if (f[0] == "mortality")
+                site.mortality = v;
+            else if (f[0] == "start")
+                site.start = static_cast<int>(v);
+            else if (f[0] == "years")
+                site.years = static_cast<int>(v);
+        } else if (f.size() >= 4) {
+            cohorts.push_back({f[0], f[1], std::atof(f[2].c_str()), std::atof(f[3].c_str())});
+        }
+    }
+    return true;
+}
+
+bool readInterventions(const std::string& path, std::vector<Thinning>& thinnings)
+{
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::string word;
+    int year;
+    double fraction;
+    while (in >> word >> year >> fraction)
+        if (word == "thin")
+            thinnings.push_back({year, fraction});
+    return true;
+}
+
+} // namespace
+
+int main()
+{
+    std::cout << "TIVAN demo model 1.0" << std::endl;
+
+    std::vector<std::string> inits, outputs, interventions;
+    std::string line;
+    enum { Init, Output, Inter } phase = Init;
+    while (readLine(line, phase == Inter ? 500 : 60000)) {
+        if (line == "######")
+            break;
+        if (phase == Init && !isAbsolute(line))
+            phase = Output;
+        else if (phase == Output && isAbsolute(line))
+            phase = Inter;
+        (phase == Init ? inits : phase == Output ? outputs : interventions).push_back(line);
+    }
+
+    Site site;
+    std::vector<Cohort> cohorts;
+    for (const std::string& p : inits) {
+        std::cout << "Initialization file: " << p << std::endl;
+        if (!readInitialization(p, cohorts, site)) {
+            std::cerr << "Error: cannot read " << p << std::endl;
+            return 1;
+        }
+    }
+    std::vector<Thinning> thinnings;
+    for (const std::string& p : interventions) {
+        std::cout << "Intervention file: " << p << std::endl;
+        if (!readInterventions(p, thinnings)) {
+            std::cerr << "Error: cannot read " << p << std::endl;
+            return 1;
+        }
+    }
+    if (interventions.empty())
+        std::cout << "No intervention" << std::endl;
+    if (cohorts.empty())
+        std::cerr << "Warning: no stand record, nothing to grow" << std::endl;
+
+    std::vector<std::ofstream> files;
+    for (const std::string& name : outputs) {
+        std::cout << "Output file: " << name << std::endl;
+        files.emplace_back(name);
+        if (!files.back()) {
+            std::cerr << "Error: cannot write " << name << std::endl;
+            return 1;
+        }
+    }
+    const char* headers[] = {"Year MeanDbh Trees BasalArea Volume", "Year Plot$ Species$ SizeClass& Dbh Trees BasalArea",
+                             "Year Plot$ Dbh Trees BasalArea"};
+    for (size_t k = 0; k < files.size(); ++k)
+        files[k] << headers[k < 2 ? k : 2] << "\n";
+
+    char row[256];
+    for (int y = 0; y <= site.years; ++y) {
+        const int year = site.start + y;
+        if (y > 0) {
+            for (Cohort& c : cohorts) {
+                c.dbh += site.growth * speciesFactor(c.species) * 30.0 / (30.0 + c.dbh);
+                c.trees *= 1.0 - site.mortality * (1.0 + 200.0 / (c.trees + 200.0));
+            }
+            for (const Thinning& t : thinnings)
+                if (t.year == year) {
+                    std::cout << "Thinning " << t.fraction * 100 << "% in " << year << std::endl;
+                    for (Cohort& c : cohorts) {
+                        c.trees *= 1.0 - t.fraction;
+                        c.dbh *= 1.0 + 0.15 * t.fraction;
+                    }
+                }
+        }
+        double trees = 0, ba = 0, dbhSum = 0;
+        std::map<std::string, std::vector<const Cohort*>> byPlot;
+        for (const Cohort& c : cohorts) {
+            trees += c.trees;
+            ba += basalArea(c.dbh, c.trees);
+            dbhSum += c.dbh * c.trees;
+            byPlot[c.plot].push_back(&c);
+        }
+        if (!files.empty()) {
+            std::snprintf(row, sizeof row, "%d %.2f %.1f %.3f %.2f\n", year, trees > 0 ? dbhSum / trees : 0.0, trees, ba,
+                          ba * 7.5);
+            files[0] << row;
+        }
+        if (files.size() > 1)
+            for (const Cohort& c : cohorts) {
+                std::snprintf(row, sizeof row, "%d %s %s %s %.2f %.1f %.3f\n", year, c.plot.c_str(), c.species.c_str(),
+                              c.dbh < 20.0 ? "Small" : "Large", c.dbh, c.trees, basalArea(c.dbh, c.trees));
+                files[1] << row;
+            }
+        for (size_t k = 2; k < files.size(); ++k)
+            for (const auto& [plot, list] : byPlot) {
+                double t = 0, b = 0, d = 0;
+                for (const Cohort* c : list) {
+                    t += c->trees;
+                    b += basalArea(c->dbh, c->trees);
+                    d += c->dbh * c->trees;
+                }
+                std::snprintf(row, sizeof row, "%d %s %.2f %.1f %.3f\n", year, plot.c_str(), t > 0 ? d / t : 0.0, t, b);
+                files[k] << row;
+            }
+        if (y % 10 == 0)
+            std::cout << "Year " << year << ": " << trees << " trees/ha, basal area " << ba << " m2/ha" << std::endl;
+    }
+    for (std::ofstream& f : files) {
+        f.close();
+        if (!f) {
+            std::cerr << "Error: an output file could not be written" << std::endl;
+            return 1;
+        }
+    }
+    std::cout << "Simulation finished: " << site.years << " years" << std::endl;
+    return 0;
+}

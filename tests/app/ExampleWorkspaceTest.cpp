@@ -1,0 +1,80 @@
+#include "ProjectFile.h"
+#include "SimulationRunner.h"
+#include "ScriptedDialogs.h"
+#include "TestUtil.h"
+#include "Trace.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#ifdef BRANTIX_EXAMPLE_MODEL
+
+using namespace Kelvo;
+
+TEST(ExampleWorkspace, ItsProjectRunsAndWritesEveryOutputTable)
+{
+    QTemporaryDir dir;
+    const QString ws = dir.filePath("workspace");
+    const QString source = QStringLiteral(BRANTIX_SOURCE_DIR "/examples/workspace");
+    QDirIterator it(source, QDir::Files);
+    ASSERT_TRUE(QDir().mkpath(ws + "/demo_results"));
+    while (it.hasNext()) {
+        const QString f = it.next();
+        ASSERT_TRUE(QFile::copy(f, ws + "/" + it.fileName()));
+    }
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRANTIX_EXAMPLE_MODEL), ws + "/tivan_demo"));
+
+    QStringList sims;
+    CommentListList comments;
+    QString err;
+    ASSERT_TRUE(ProjectFile::Read(ws + "/demo.pro", sims, comments, &err)) << err.toStdString();
+    ASSERT_EQ(sims.size(), 15);
+    ASSERT_EQ(comments.size(), 3);
+    for (const CommentList& l : comments) {
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_GE(l[0]->ComponentPos, 0) << l[0]->Component_Text.toStdString();
+    }
+
+    ScriptedDialogs dialogs;
+    QStringList log;
+    const int listener = Platform::Trace::AddListener([&](const QString& l) { log << l; });
+    SimulationRunner runner(sims);
+    runner.setWorkspace([&] { return ws; });
+    runner.setResultsFolderName([] { return QString("demo_results"); });
+    runner.run();
+    const bool ended = QTest::qWaitFor([&] { return !runner.isRunning(); }, 60000);
+    Platform::Trace::RemoveListener(listener);
+    ASSERT_TRUE(ended);
+
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(log.filter("Error").size(), 0) << log.join("\n").toStdString();
+    EXPECT_EQ(log.filter("Simulation finished").size(), 3);
+    EXPECT_TRUE(QFile::exists(ws + "/stand.txt"));
+    const struct {
+        const char* file;
+        const char* header;
+    } outputs[] = {{"base_stand", "Year MeanDbh Trees BasalArea Volume"},
+                   {"base_strata", "Year Plot$ Species$ SizeClass& Dbh Trees BasalArea"},
+                   {"thin_stand", "Year MeanDbh Trees BasalArea Volume"},
+                   {"thin_strata", "Year Plot$ Species$ SizeClass& Dbh Trees BasalArea"},
+                   {"thin_plots", "Year Plot$ Dbh Trees BasalArea"},
+                   {"fast_stand", "Year MeanDbh Trees BasalArea Volume"},
+                   {"fast_strata", "Year Plot$ Species$ SizeClass& Dbh Trees BasalArea"}};
+    for (const auto& o : outputs) {
+        const QByteArray text = TestUtil::readBytes(ws + "/demo_results/" + o.file + ".txt");
+        EXPECT_TRUE(text.startsWith(QByteArray(o.header) + "\n")) << o.file;
+        EXPECT_GT(text.count('\n'), 40) << o.file;
+    }
+    // the thinned stand ends with fewer trees than the untouched one
+    const auto lastTrees = [&](const char* f) {
+        const QList<QByteArray> lines = TestUtil::readBytes(ws + "/demo_results/" + f + ".txt").trimmed().split('\n');
+        return lines.back().split(' ').value(2).toDouble();
+    };
+    EXPECT_LT(lastTrees("thin_stand"), lastTrees("base_stand"));
+}
+
+#endif
