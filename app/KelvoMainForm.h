@@ -1,4 +1,6 @@
 #pragma once
+#include "Comment.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,7 @@ class QMenu;
 namespace Kelvo {
 
 class WindowLogTraceListener;
+class SimulationRunner;
 
 // Where the main window finds its files; a test points both at temporary folders.
 struct KelvoMainFormSettings {
@@ -177,6 +180,36 @@ public:
     std::optional<QString> SVStreeDBHfile;
 
     // ---- Projects and simulation runs: members ----
+    // (KelvoMainFormProject.cpp, KelvoMainFormRun.cpp)
+    // The open project: five entries per simulation (name, model, initialization files,
+    // intervention files, output names), shared with the project editor and the simulation
+    // dialog; and one comment list per simulation.
+    QStringList simDataTempList;
+    CommentListList _commentListListMain;
+    // An opened project: its file name (trial.pro); a new project: the name as typed.
+    QString projectName;
+    // The name of the project's results folder in the workspace (base name + "_results").
+    QString projFileName;
+
+    // File > Open project...'s dialog: stores the chosen file in launchParameter.
+    bool openProjectDialog();
+    // Hands the project to the project editor, shows it, then shows the project's name.
+    void displayCurrentProject();
+    // Reads a project file into the given lists (left untouched on failure, which throws).
+    void readProjectFile(const QString& filePath, QStringList& simulations, CommentListList& comments);
+    // Writes the project to `path` followed by ".pro"; a failure is reported and the old file
+    // is left as it was.
+    void update_proFile(const QString& path);
+    // projectName without its extension.
+    QString ProjectBaseName() const;
+    // Shows the project editor with the project (until the editor exists: lists the project
+    // in the log).
+    void showProjectEditor();
+    // Empties the project editor's simulation snapshot.
+    void clearPreviousSim();
+    // The run sequencer of Simulation > Run simulation, created on first use.
+    SimulationRunner* simulationRunner();
+    SimulationRunner* simulationRunner_ = nullptr;
     // ---- end of projects and simulation runs ----
 
     // ---- Graph windows: members ----

@@ -7,14 +7,6 @@ namespace Kelvo {
 
 // Projects (project file, project editor).
 void KelvoMainForm::CreateProjectEditor() {}
-void KelvoMainForm::OpenProject() {}
-void KelvoMainForm::newProjectToolStripMenuItem_Click() {}
-void KelvoMainForm::openProjectToolStripMenuItem_Click() {}
-void KelvoMainForm::editCurrentProjectToolStripMenuItem_Click() {}
-
-// Simulation runs.
-void KelvoMainForm::startToolStripMenuItem_Click() {}
-void KelvoMainForm::StopToolStripMenuItem_Click() {}
 
 // Comments.
 void KelvoMainForm::CreateCommentsWindow() {}

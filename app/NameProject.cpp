@@ -1,5 +1,6 @@
 #include "NameProject.h"
 
+#include "Languages.h"
 #include "Paths.h"
 
 #include <QGuiApplication>
@@ -45,6 +46,12 @@ NameProject::NameProject(QWidget* parent)
 
     connect(nameProjButtonOk, &QPushButton::clicked, this, &NameProject::nameProjButtonOk_Click);
     connect(nameProjButtonCancel, &QPushButton::clicked, this, &NameProject::nameProjButtonCancel_Click);
+
+    Languages::AddComponent(this);
+    Languages::AddComponent(label1);
+    Languages::AddComponent(nameProjButtonOk);
+    Languages::AddComponent(nameProjButtonCancel);
+    Languages::ApplyLng();
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

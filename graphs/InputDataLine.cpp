@@ -301,6 +301,10 @@ void InputDataLine::ComputeStratifiedAverage()
     }
     byKey.clear(); // its keys point into the old rows
     itemList = std::move(averaged);
+    // The index holds places in the old rows; the flag stays as it was, so the next build
+    // (or a lookup that finds nothing) decides.
+    thirdStratList.clear();
+    thirdNodes.clear();
 }
 
 // ---------------------------------------------------------------- the stratum index

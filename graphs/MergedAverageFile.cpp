@@ -97,11 +97,12 @@ QStringList MergedAverageFile::CreateNewHeaders(const QList<QStringList>& allHea
 
 QString MergedAverageFile::TemporaryFilePath(const QString& firstFile)
 {
-    // before the extension of the file name, never before a dot of a folder
-    const QString extension = Platform::Path::GetExtension(firstFile);
-    if (extension.isEmpty())
+    // before the last dot of the file name, never before a dot of a folder
+    const QString name = Platform::Path::GetFileName(firstFile);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
         fail(QStringLiteral("The file name %1 has no extension.").arg(firstFile));
-    const qsizetype at = firstFile.size() - extension.size();
+    const qsizetype at = firstFile.size() - name.size() + dot;
     return firstFile.left(at) + Suffix + firstFile.mid(at);
 }
 

@@ -41,6 +41,7 @@ const QByteArray Interface1252 =
     "Fran\xE7" "ais:\n"
     "  - {name: \"fileTsItem\", text: \"&Fichier\", desc: \"\"}\n"
     "  - {name: \"okButton\", text: \"Valid\xE9\", desc: \"\"}\n"
+    "  - {name: \"symbols\", text: \"\x85 \x80 \x9C\xE6 \xAB\xA0\xBB\", desc: \"\"}\n"
     "  - {name: \"SomeForm\", text: \"Fen\xEAtre de fran\xE7" "ais\", desc: \"\"}\n";
 
 class LanguagesTest : public ::testing::Test {
@@ -79,7 +80,8 @@ TEST_F(LanguagesTest, LoadsWindows1252TextsAndSetsBothLanguageSwitches)
     EXPECT_EQ(Languages::Text(QStringLiteral("okButton")), QStringLiteral("Valid\u00E9"));
     EXPECT_EQ(Languages::Text(QStringLiteral("SomeForm")), QStringLiteral("Fen\u00EAtre de fran\u00E7" "ais"));
     EXPECT_EQ(Languages::Text(QStringLiteral("okButton"), QStringLiteral("name")), QStringLiteral("okButton"));
-    EXPECT_EQ(Languages::LabelTable().size(), 3);
+    EXPECT_EQ(Languages::Text(QStringLiteral("symbols")), QStringLiteral("\u2026 \u20AC \u0153\u00E6 \u00AB\u00A0\u00BB"));
+    EXPECT_EQ(Languages::LabelTable().size(), 4);
     EXPECT_TRUE(dialogs.messages.empty());
 
     Languages::LoadLabelsByLanguage(QStringLiteral("English"));

@@ -291,3 +291,22 @@ TEST(MainForm, IsValidFileName)
     for (const Case& c : cases)
         EXPECT_EQ(Kelvo::KelvoMainForm::IsValidFileName(c.name), c.valid) << c.name.toStdString();
 }
+
+TEST_F(MainFormTest, LanguageChooserWithAnEmptyListChangesNothing)
+{
+    writeDefaults(utf8(ws.path()) + "\r\nEnglish\r\n");
+    start();
+    ASSERT_TRUE(writeBytes(cwd.filePath(QStringLiteral("Interface.lng")), "DispLng: []\nEnglish: []\n"));
+    dialogs->execAnswers.push_back([](QDialog& d) {
+        auto& f = dynamic_cast<GlobalOptionsForm&>(d);
+        EXPECT_EQ(f.optionsLanguageSelectioncmbbx->count(), 0);
+        f.optionsBtnOK_Click();
+        EXPECT_FALSE(f.OK);
+        return f.result();
+    });
+    ASSERT_TRUE(writeBytes(defaultsPath(), "untouched"));
+    form->globalOptionsTsItem_Click();
+    EXPECT_EQ(dialogs->execDialogs.size(), 1);
+    EXPECT_EQ(Languages::getInitLng(), QStringLiteral("English"));
+    EXPECT_EQ(defaults(), "untouched");
+}

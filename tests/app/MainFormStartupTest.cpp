@@ -158,7 +158,6 @@ TEST_F(MainFormTest, ChangeWorkspace)
     ASSERT_TRUE(writeBytes(ws.filePath(QStringLiteral("$Extensions_BRANTIX.txt")), "a.exe\r\n"));
     ASSERT_TRUE(writeBytes(other.filePath(QStringLiteral("$SvsSettings_BRANTIX.txt")), "s\r\n"));
     start();
-    const QByteArray before = defaults();
 
     // Cancel: nothing changes and nothing is written.
     ASSERT_TRUE(writeBytes(defaultsPath(), "untouched"));
@@ -180,7 +179,6 @@ TEST_F(MainFormTest, ChangeWorkspace)
     EXPECT_FALSE(QFile::exists(other.filePath(QStringLiteral("$Language_BRANTIX.txt"))));
     EXPECT_TRUE(dialogs->messages.empty());
     EXPECT_TRUE(logLines().size() == 1); // only the start line: nothing is logged
-    (void)before;
 }
 
 TEST_F(MainFormTest, ChangeWorkspaceAsksInFrench)

@@ -273,6 +273,25 @@ TEST(StratumIndex, StaleIndexIsRebuiltSortedAndUnknownValuesThrow)
     EXPECT_THROW(d.GetYearList("T", "P", "nope"), std::out_of_range);
 }
 
+TEST(StratumIndex, AnIndexBuiltBeforeTheAverageServesNoRowsOfTheOldTable)
+{
+    // the index refers to rows by place; the average makes the table shorter
+    InputDataLine d;
+    for (int i = 0; i < 50; ++i)
+        d.AddItem(strat("T", "P", "p", 2000 + i % 5, "Oak", i));
+    d.Sort_2();
+    d.ComputeStratifiedAverage();
+    ASSERT_EQ(d.ItemList().size(), 5u);
+    EXPECT_TRUE(d.SortFlag());
+    EXPECT_THROW(d.GetItemList("T", "P", "p", "Oak"), std::out_of_range);
+    EXPECT_TRUE(d.GetThirdStratList().isEmpty());
+    // the next build indexes the averaged rows
+    d.Sort_2();
+    const auto rows = d.GetItemList("T", "P", "p", "Oak");
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_DOUBLE_EQ(rows[0].var, 22.5);
+}
+
 TEST(StratumIndex, EmptyTable)
 {
     ScriptedDialogs dialogs;

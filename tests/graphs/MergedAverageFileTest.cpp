@@ -78,6 +78,8 @@ TEST(MergedAverageFile, HeadersAndNames)
         {"/w/a.b/run1.txt", "/w/a.b/run1_average_tempfile.txt"},
         {"/w/run.1.txt", "/w/run.1_average_tempfile.txt"},
         {"run1.out", "run1_average_tempfile.out"},
+        {"/w/run1.", "/w/run1_average_tempfile."},
+        {"/w/.run1", "/w/_average_tempfile.run1"},
         {"/w/a.b/run1", ""},
         {"/w/run1", ""},
     };

@@ -108,3 +108,23 @@ TEST(TaskHelper, ArgumentsAreKeptAsGiven)
     call();
     EXPECT_EQ(seen, QStringLiteral("before"));
 }
+
+TEST(TaskHelper, AWindowClosedBeforeTheCallRanIsReportedToTheWorker)
+{
+    auto* widget = new QWidget;
+    bool ran = false;
+    auto call = TaskHelper::Create(widget, [&](int) { ran = true; }, 1);
+    std::string caught;
+    std::thread worker([&] {
+        try {
+            call();
+        } catch (const std::runtime_error& e) {
+            caught = e.what();
+        }
+    });
+    QThread::msleep(100); // the worker has posted the call and waits
+    delete widget;        // the posted call goes with the window
+    worker.join();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(caught.empty());
+}

@@ -1,0 +1,193 @@
+// The main window's project commands: New project, Open project, Edit current project, and the
+// project file behind them.
+#include "KelvoMainForm.h"
+
+#include "AppGlobals.h"
+#include "Dialogs.h"
+#include "Languages.h"
+#include "NameProject.h"
+#include "Paths.h"
+#include "ProjectFile.h"
+#include "TextLines.h"
+#include "Trace.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <stdexcept>
+
+namespace Kelvo {
+namespace {
+
+bool isFrench() { return Languages::getInitLng() == QString::fromUtf8("Français"); }
+
+void makeFolder(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        throw std::runtime_error(QStringLiteral("Could not create the folder '%1'.").arg(path).toStdString());
+}
+
+} // namespace
+
+QString KelvoMainForm::ProjectBaseName() const
+{
+    const qsizetype dot = projectName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? projectName : projectName.left(dot);
+}
+
+void KelvoMainForm::readProjectFile(const QString& filePath, QStringList& simulations, CommentListList& comments)
+{
+    QString error;
+    if (!ProjectFile::Read(filePath, simulations, comments, &error))
+        throw std::runtime_error(error.toStdString());
+}
+
+void KelvoMainForm::update_proFile(const QString& path)
+{
+    QString error;
+    if (!ProjectFile::Write(path + QStringLiteral(".pro"), simDataTempList, _commentListListMain, &error))
+        reportFailure(error);
+}
+
+void KelvoMainForm::newProjectToolStripMenuItem_Click()
+{
+    NameProject dialog(this);
+    dialog.setWorkspace(workspacePath);
+    Platform::Dialogs::Instance().Exec(dialog);
+    while (dialog.WrongName()) {
+        dialog.SetWrongNameMessage();
+        Platform::Dialogs::Instance().Exec(dialog);
+    }
+    while (dialog.WrongName2()) {
+        dialog.SetWrongNameMessage2();
+        Platform::Dialogs::Instance().Exec(dialog);
+    }
+    if (!dialog.OK())
+        return;
+
+    simDataTempList.clear();
+    _commentListListMain.clear();
+    projectName = dialog.SelectedNameProject();
+    projFileName = projectName + QStringLiteral("_results");
+    try {
+        makeFolder(Platform::Path::Combine(workspacePath, projFileName));
+        projectNameLbl2->setText(projectName);
+        startToolStripMenuItem->setEnabled(true);
+        editCurrentProjectToolStripMenuItem->setEnabled(true);
+        clearPreviousSim();
+        displayCurrentProject();
+    } catch (const std::exception& e) {
+        reportFailure(AppGlobals::ErrorText(e));
+    }
+}
+
+void KelvoMainForm::openProjectToolStripMenuItem_Click()
+{
+    if (openProjectDialog())
+        OpenProject();
+}
+
+bool KelvoMainForm::openProjectDialog()
+{
+    Platform::Dialogs::FileRequest request;
+    request.title = isFrench() ? QString::fromUtf8("Sélectionnez un fichier de projet (*.pro)")
+                               : QStringLiteral("Select a project file (*.pro)");
+    request.initialDirectory = workspacePath;
+    request.filter = QStringLiteral("(*.pro)|*.pro");
+    request.defaultExtension = QStringLiteral("pro");
+    const QString currentFolder = QDir::currentPath();
+    const Platform::Dialogs::FileAnswer answer = Platform::Dialogs::Instance().OpenFile(this, request, false);
+    QDir::setCurrent(currentFolder);
+    if (answer.files.isEmpty())
+        return false;
+    launchParameter = answer.files.first();
+    return true;
+}
+
+void KelvoMainForm::OpenProject()
+{
+    // Nothing changes until the file has been read whole: a missing or unreadable file leaves
+    // the workspace, its settings, the defaults file and the open project as they were.
+    const QString path = launchParameter ? Platform::Path::GetFullPath(*launchParameter)
+                                         : Platform::Path::Combine(workspacePath, projectName);
+    if (!Platform::Path::FileExists(path)) {
+        reportFailure(isFrench() ? QString::fromUtf8("Le fichier de projet \"%1\" n'existe pas.").arg(path)
+                                 : QStringLiteral("The project file \"%1\" does not exist.").arg(path));
+        return;
+    }
+    QStringList simulations;
+    CommentListList comments;
+    try {
+        readProjectFile(path, simulations, comments);
+    } catch (const std::exception& e) {
+        reportFailure(AppGlobals::ErrorText(e));
+        return;
+    }
+
+    if (launchParameter) {
+        launchParameter = path;
+        setWorkplacePath(Platform::Path::GetDirectoryName(path));
+        projectName = Platform::Path::GetFileName(path);
+        LoadExtensions();
+        LoadQgisSettings();
+        LoadSvsSettings();
+    }
+    simDataTempList = simulations;
+    _commentListListMain = comments;
+    try {
+        const QString results = ProjectBaseName() + QStringLiteral("_results");
+        makeFolder(Platform::Path::Combine(workspacePath, results));
+        projFileName = results;
+        projectNameLbl2->setText(projectName);
+        startToolStripMenuItem->setEnabled(true);
+        editCurrentProjectToolStripMenuItem->setEnabled(true);
+        clearPreviousSim();
+    } catch (const std::exception& e) {
+        reportFailure(AppGlobals::ErrorText(e));
+    }
+    displayCurrentProject();
+    SaveParameters();
+}
+
+void KelvoMainForm::displayCurrentProject()
+{
+    try {
+        showProjectEditor();
+        const QString caption =
+            Languages::Text(QStringLiteral("projectNameLbl")).value_or(QStringLiteral("Project loaded : "));
+        projectNameLbl->setText(caption + projectName);
+    } catch (const std::exception& e) {
+        reportFailure(AppGlobals::ErrorText(e));
+    }
+}
+
+void KelvoMainForm::editCurrentProjectToolStripMenuItem_Click()
+{
+    try {
+        showProjectEditor();
+    } catch (const std::exception& e) {
+        reportFailure(AppGlobals::ErrorText(e));
+    }
+}
+
+void KelvoMainForm::showProjectEditor()
+{
+    // Until the project editor exists, the project is listed in the log.
+    const auto joined = [](const QString& entry) {
+        const QStringList lines = Platform::SplitLines(entry);
+        return lines.isEmpty() ? QStringLiteral("-") : lines.join(QStringLiteral(", "));
+    };
+    Platform::Trace::WriteLine(
+        QStringLiteral("Project %1: %2 simulation(s)").arg(ProjectBaseName()).arg(simDataTempList.size() / 5));
+    for (qsizetype i = 0; i + 4 < simDataTempList.size(); i += 5)
+        Platform::Trace::WriteLine(QStringLiteral("  %1 : %2 | %3 | %4 | %5")
+                                       .arg(simDataTempList[i], simDataTempList[i + 1], joined(simDataTempList[i + 2]),
+                                            joined(simDataTempList[i + 3]), joined(simDataTempList[i + 4])));
+}
+
+void KelvoMainForm::clearPreviousSim()
+{
+    // The project editor's simulation snapshot; nothing is kept until the editor exists.
+}
+
+} // namespace Kelvo

@@ -1,0 +1,257 @@
+#include "MainFormTestSupport.h"
+
+#include "NameProject.h"
+#include "ProjectFile.h"
+#include "SimulationRunner.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using Kelvo::NameProject;
+
+namespace {
+
+const QStringList ExampleSimulations = {"S1", "m.exe", "a.txt\nb.csv\n", "", "out1\n",
+                                        "S2", "m.exe", "c.txt\n", "t.txt\n", ""};
+
+// Drives one showing of the name dialog: types each name in turn and presses Ok, noting the
+// refusal text shown when the dialog came up.
+std::function<int(QDialog&)> typeNames(QStringList names, QStringList* shown)
+{
+    return [names, shown](QDialog& d) {
+        auto& dialog = static_cast<NameProject&>(d);
+        *shown << dialog.label3->text();
+        for (const QString& n : names) {
+            dialog.textBox1->setText(n);
+            dialog.nameProjButtonOk_Click();
+        }
+        return 0;
+    };
+}
+
+} // namespace
+
+class MainFormProjectTest : public MainFormTest {
+protected:
+    QTemporaryDir other;
+
+    QString copyExample(const QString& folder, const QString& name)
+    {
+        const QString path = folder + "/" + name;
+        EXPECT_TRUE(QFile::copy(TestUtil::fixture("project/example.pro"), path));
+        return path;
+    }
+    void openThroughTheDialog(const QString& path)
+    {
+        dialogs->openAnswers.push_back(ScriptedDialogs::Files({path}));
+        form->openProjectToolStripMenuItem->trigger();
+    }
+};
+
+TEST_F(MainFormProjectTest, NewProjectAsksAgainUntilTheNameIsUsable)
+{
+    start();
+    form->setWorkplacePath(ws.path());
+    ASSERT_TRUE(TestUtil::writeBytes(ws.filePath("trial.pro"), "keep"));
+    QStringList shown, refused;
+    dialogs->execAnswers.push_back(typeNames({"  "}, &shown));
+    dialogs->execAnswers.push_back(typeNames({"trial"}, &shown));
+    dialogs->execAnswers.push_back([&](QDialog& d) {
+        auto& dialog = static_cast<NameProject&>(d);
+        shown << dialog.label3->text();
+        dialog.textBox1->setText("../escape");
+        dialog.nameProjButtonOk_Click(); // refused inside the dialog, which stays open
+        refused << dialog.label3->text();
+        EXPECT_TRUE(dialog.isVisible() || !dialog.OK());
+        dialog.textBox1->setText("north.v2");
+        dialog.nameProjButtonOk_Click();
+        return 1;
+    });
+    form->simDataTempList = ExampleSimulations;
+    form->newProjectToolStripMenuItem->trigger();
+
+    EXPECT_EQ(shown, QStringList({"", "Oops, veillez selectionner un dossier qui existe et un nom de projet",
+                                  QString::fromUtf8("Oops, ce projet existe déjà")}));
+    EXPECT_EQ(refused, QStringList({"This is not a valid file name"}));
+    EXPECT_EQ(form->projectName, QString("north.v2"));
+    EXPECT_EQ(form->projFileName, QString("north.v2_results"));
+    EXPECT_TRUE(QFileInfo(ws.filePath("north.v2_results")).isDir());
+    EXPECT_FALSE(QFile::exists(ws.filePath("north.pro")));      // written only by the editor's Save
+    EXPECT_FALSE(QFileInfo::exists(QDir(ws.path()).absoluteFilePath("../escape_results")));
+    EXPECT_EQ(TestUtil::readBytes(ws.filePath("trial.pro")), QByteArray("keep"));
+    EXPECT_TRUE(form->simDataTempList.isEmpty());
+    EXPECT_TRUE(form->startToolStripMenuItem->isEnabled());
+    EXPECT_TRUE(form->editCurrentProjectToolStripMenuItem->isEnabled());
+    EXPECT_EQ(form->projectNameLbl2->text(), QString("north.v2"));
+    EXPECT_EQ(form->projectNameLbl->text(), QString("Project loaded : north.v2"));
+}
+
+TEST_F(MainFormProjectTest, CancelledNewProjectChangesNothing)
+{
+    start();
+    form->setWorkplacePath(ws.path());
+    form->simDataTempList = ExampleSimulations;
+    form->projectName = "kept.pro";
+    dialogs->execAnswers.push_back([](QDialog& d) {
+        auto& dialog = static_cast<NameProject&>(d);
+        dialog.textBox1->setText("fresh");
+        dialog.nameProjButtonCancel_Click();
+        return 0;
+    });
+    form->newProjectToolStripMenuItem->trigger();
+    EXPECT_EQ(form->simDataTempList, ExampleSimulations);
+    EXPECT_EQ(form->projectName, QString("kept.pro"));
+    EXPECT_FALSE(form->startToolStripMenuItem->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(ws.filePath("fresh_results")));
+}
+
+TEST_F(MainFormProjectTest, OpenProjectMovesTheWorkspaceAndReadsTheFile)
+{
+    start();
+    form->setWorkplacePath(ws.path());
+    ASSERT_TRUE(TestUtil::writeBytes(other.filePath("$Extensions_BRANTIX.txt"), "tool\r\n"));
+    openThroughTheDialog(copyExample(other.path(), "trial.pro"));
+
+    ASSERT_EQ(dialogs->openRequests.size(), 1u);
+    const auto& request = dialogs->openRequests[0];
+    EXPECT_EQ(request.title, QString("Select a project file (*.pro)"));
+    EXPECT_EQ(request.initialDirectory, ws.path());
+    EXPECT_EQ(request.filter, QString("(*.pro)|*.pro"));
+    EXPECT_EQ(request.defaultExtension, QString("pro"));
+
+    EXPECT_EQ(form->WorkplacePath(), other.path());
+    EXPECT_EQ(form->kelvoExtensions_List, QStringList({"tool"}));
+    EXPECT_EQ(form->projectName, QString("trial.pro"));
+    EXPECT_EQ(form->projFileName, QString("trial_results"));
+    EXPECT_TRUE(QFileInfo(other.filePath("trial_results")).isDir());
+    EXPECT_EQ(form->simDataTempList, ExampleSimulations);
+    ASSERT_EQ(form->_commentListListMain.size(), 2);
+    EXPECT_EQ(form->_commentListListMain[0].size(), 1);
+    EXPECT_TRUE(form->startToolStripMenuItem->isEnabled());
+    EXPECT_TRUE(form->editCurrentProjectToolStripMenuItem->isEnabled());
+    EXPECT_EQ(form->projectNameLbl2->text(), QString("trial.pro"));
+    EXPECT_TRUE(defaults().startsWith(utf8(other.path()) + "\r\n"));
+    EXPECT_TRUE(dialogs->messages.empty());
+
+    openThroughTheDialog(copyExample(other.path(), "b.pro"));
+    EXPECT_EQ(form->projectNameLbl->text(), QString("Project loaded : b.pro"));
+    EXPECT_TRUE(QFileInfo(other.filePath("b_results")).isDir());
+
+    // a cancelled dialog does nothing
+    form->openProjectToolStripMenuItem->trigger();
+    EXPECT_EQ(form->projectName, QString("b.pro"));
+}
+
+TEST_F(MainFormProjectTest, MissingOrUnreadableProjectChangesNothing)
+{
+    start();
+    openThroughTheDialog(copyExample(other.path(), "trial.pro"));
+    const QByteArray defaultsBefore = defaults();
+    const QString label = form->projectNameLbl->text();
+
+    openThroughTheDialog(other.filePath("missing.pro"));
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_TRUE(dialogs->messages[0].text.contains("does not exist")) << dialogs->messages[0].text.toStdString();
+
+    // a file that opens but fails while it is read
+    if (QFileInfo("/proc/self/mem").isFile()) {
+        openThroughTheDialog("/proc/self/mem");
+        EXPECT_EQ(dialogs->messages.size(), 2u);
+    }
+    EXPECT_EQ(form->WorkplacePath(), other.path());
+    EXPECT_EQ(form->projectName, QString("trial.pro"));
+    EXPECT_EQ(form->simDataTempList, ExampleSimulations);
+    EXPECT_EQ(form->_commentListListMain.size(), 2);
+    EXPECT_EQ(form->projectNameLbl->text(), label);
+    EXPECT_EQ(defaults(), defaultsBefore);
+}
+
+TEST_F(MainFormProjectTest, RelativeCommandLinePathIsMadeAbsolute)
+{
+    ASSERT_TRUE(QDir().mkpath(cwd.filePath("sub")));
+    copyExample(cwd.filePath("sub"), "trial.pro");
+    start(QString("sub/trial.pro"));
+    EXPECT_EQ(form->WorkplacePath(), cwd.filePath("sub"));
+    EXPECT_EQ(form->projectName, QString("trial.pro"));
+    EXPECT_EQ(form->simDataTempList, ExampleSimulations);
+    EXPECT_TRUE(defaults().startsWith(utf8(cwd.filePath("sub")) + "\r\n"));
+}
+
+TEST_F(MainFormProjectTest, SaveWritesTheProjectFileAndReportsAFailure)
+{
+    start();
+    form->simDataTempList = ExampleSimulations;
+    form->_commentListListMain = {{std::make_shared<Kelvo::Comment>(Kelvo::Comment{-1, 0, "S1", "b.csv", "check"})}, {}};
+    form->update_proFile(ws.filePath("trial"));
+    EXPECT_EQ(TestUtil::readBytes(ws.filePath("trial.pro")), TestUtil::readBytes(TestUtil::fixture("project/example.pro")));
+    EXPECT_TRUE(dialogs->messages.empty());
+
+    form->update_proFile(ws.filePath("no/such/folder/trial"));
+    EXPECT_EQ(dialogs->messages.size(), 1u);
+}
+
+TEST_F(MainFormProjectTest, RunWithoutAWorkspaceIsReported)
+{
+    start();
+    form->workspacePath.clear();
+    form->startToolStripMenuItem->setEnabled(true);
+    form->editCurrentProjectToolStripMenuItem->setEnabled(true);
+    form->simDataTempList = {"S1", "model", "", "", ""};
+    form->startToolStripMenuItem->trigger();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_TRUE(dialogs->messages[0].text.contains("workspace"));
+    EXPECT_TRUE(form->startToolStripMenuItem->isEnabled());
+    EXPECT_TRUE(form->newProjectToolStripMenuItem->isEnabled());
+    EXPECT_TRUE(form->editCurrentProjectToolStripMenuItem->isEnabled());
+}
+
+TEST_F(MainFormProjectTest, StopFromTheMenuEndsTheRun)
+{
+    start();
+    const QString model = other.filePath("slow");
+    ASSERT_TRUE(QFile::copy(TestUtil::fakeProgram("fake_model"), model));
+    ASSERT_TRUE(TestUtil::writeBytes(model + ".cfg", "FAKE_MODEL_SLEEP_MS=30000\n"));
+    ASSERT_TRUE(TestUtil::writeBytes(other.filePath("trial.pro"),
+                                     "#####Simulation#####\r\nA\r\nslow\r\n#######Inter########\r\n#######OutPut#######\r\n"
+                                     "#####Simulation#####\r\nB\r\nslow\r\n#######Inter########\r\n#######OutPut#######\r\n"));
+    openThroughTheDialog(other.filePath("trial.pro"));
+    form->startToolStripMenuItem->trigger();
+    EXPECT_FALSE(form->startToolStripMenuItem->isEnabled());
+    EXPECT_FALSE(form->openProjectToolStripMenuItem->isEnabled());
+    ASSERT_TRUE(form->StopToolStripMenuItem->isEnabled());
+    form->StopToolStripMenuItem->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->startToolStripMenuItem->isEnabled(); }, 30000));
+    const QStringList lines = logLines();
+    EXPECT_EQ(lines.filter("---->Start on").size(), 1);
+    EXPECT_EQ(lines.back(), QString("-All simulations are completed\n"));
+    EXPECT_FALSE(form->StopToolStripMenuItem->isEnabled());
+    EXPECT_TRUE(form->editCurrentProjectToolStripMenuItem->isEnabled());
+}
+
+#ifdef BRANTIX_EXAMPLE_MODEL
+TEST_F(MainFormProjectTest, ExampleWorkspaceRunsFromTheMenu)
+{
+    start();
+    QDirIterator it(QStringLiteral(BRANTIX_SOURCE_DIR "/examples/workspace"), QDir::Files);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        ASSERT_TRUE(QFile::copy(f, other.filePath(it.fileName())));
+    }
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRANTIX_EXAMPLE_MODEL), other.filePath("tivan_demo")));
+    openThroughTheDialog(other.filePath("demo.pro"));
+    ASSERT_TRUE(form->startToolStripMenuItem->isEnabled());
+    form->startToolStripMenuItem->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->startToolStripMenuItem->isEnabled(); }, 60000));
+
+    const QStringList lines = logLines();
+    EXPECT_EQ(lines.back(), QString("-All simulations are completed\n"));
+    EXPECT_EQ(lines.filter("tivan_demo ---->finished on").size(), 3);
+    EXPECT_TRUE(dialogs->messages.empty());
+    for (const char* f : {"base_stand", "base_strata", "thin_stand", "thin_strata", "thin_plots", "fast_stand", "fast_strata"})
+        EXPECT_TRUE(QFile::exists(other.filePath(QString("demo_results/%1.txt").arg(f)))) << f;
+}
+#endif
