@@ -32,16 +32,16 @@ void BaseGraph::UseHundredthsOfInch(QPainter& g)
         g.scale(device->logicalDpiX() / 100.0, device->logicalDpiY() / 100.0);
 }
 
-void BaseGraph::PrepareFonts(QPainter& g, double regularPointSize)
+void BaseGraph::PrepareFonts(QPainter&, double regularPointSize)
 {
-    // A point size becomes device dots; the painter's scale would enlarge it once more, so the
-    // size is divided by that scale and the text keeps its size in points.
-    double scale = 1.0;
-    const double painterScale = std::sqrt(std::fabs(g.worldTransform().determinant()));
-    if (painterScale > 0 && std::isfinite(painterScale))
-        scale = 1.0 / painterScale;
-    fontCurrent = graphFont(regularPointSize * scale, false);
-    fontTitle = graphFont(8.5 * scale, true);
+    fontCurrent = graphFont(regularPointSize, false);
+    fontTitle = graphFont(8.5, true);
+}
+
+double BaseGraph::SurfaceScale(const QPainter& g)
+{
+    const double s = std::sqrt(std::fabs(g.worldTransform().determinant()));
+    return s > 0 && std::isfinite(s) ? s : 1.0;
 }
 
 void BaseGraph::MoveTo(double x, double y)
@@ -68,7 +68,17 @@ void BaseGraph::DrawString(QPainter& g, const QString& text, const QColor& brush
     const QFontMetricsF fm(font, g.device());
     g.setFont(font);
     g.setPen(QPen(brush, 1));
-    g.drawText(QPointF(graphicX, graphicY + fm.ascent()), text);
+    const double s = SurfaceScale(g);
+    if (std::fabs(s - 1.0) < 1e-9) {
+        g.drawText(QPointF(graphicX, graphicY + fm.ascent()), text);
+        return;
+    }
+    // Under a scaling painter (a printed page) the text is set at the device's own resolution,
+    // so that it keeps its size in points exactly; only the scale is taken out.
+    g.save();
+    g.setWorldTransform(QTransform::fromScale(1 / s, 1 / s) * g.worldTransform());
+    g.drawText(QPointF(graphicX * s, graphicY * s + fm.ascent()), text);
+    g.restore();
 }
 
 void BaseGraph::DrawString(QPainter& g, const QString& text, const QColor& brush)
@@ -92,12 +102,13 @@ void BaseGraph::DrawStringVertical(QPainter& g, const QString& text, const QColo
 QSizeF BaseGraph::MeasureString(QPainter& g, const QString& text, const QFont& font) const
 {
     const QFontMetricsF fm(font, g.device());
-    return QSizeF(fm.horizontalAdvance(text), fm.height());
+    const double s = SurfaceScale(g);
+    return QSizeF(fm.horizontalAdvance(text) / s, fm.height() / s);
 }
 
 double BaseGraph::LineHeight(QPainter& g, const QFont& font) const
 {
-    return QFontMetricsF(font, g.device()).lineSpacing();
+    return QFontMetricsF(font, g.device()).lineSpacing() / SurfaceScale(g);
 }
 
 void BaseGraph::FillSurface(QPainter& g, const QColor& color)

@@ -42,8 +42,10 @@ protected:
     static constexpr int graphMarginRight = 20;
     static constexpr int graphMarginBottom = 20;
 
-    // Makes the fonts for the painter's surface; called at the start of every drawing.
+    // Makes the fonts; called at the start of every drawing.
     void PrepareFonts(QPainter& g, double regularPointSize);
+    // How many device dots one unit of the painter is (1 on screen).
+    static double SurfaceScale(const QPainter& g);
 
     void MoveTo(double x, double y);
     void LineTo(QPainter& g, double x, double y, const QPen& pen);

@@ -36,6 +36,12 @@
 // items belong to the list. Its colour keeps how the colour was made (name, value, knownColor,
 // state), which is why named Black and ARGB 0,0,0 stay apart.
 //
+// The platform's serializer writes a string once per string object; this writer writes each
+// distinct text once and refers to it after, which the platform reads the same way. Lists are
+// written with exactly their items and a change counter of 0 (the counter only guards
+// enumeration in a running program). A document's arrays that were never allocated (no labels,
+// no table) are written as null, as the platform writes an unset array member.
+//
 // Reading builds nothing that the file names: only the classes below, each with exactly its
 // members, are accepted, and the document is checked for the shape that the renderers rely on.
 

@@ -446,12 +446,16 @@ QPoint GraphForm::HardMargins(const QPrinter& printer)
 void GraphForm::PaintPage(QPrinter& printer, bool toPrinter)
 {
     printer.setFullPage(true);
+    PaintPage(printer, QueryPrintSettings(MarginBounds(printer), toPrinter, HardMargins(printer)));
+}
+
+void GraphForm::PaintPage(QPaintDevice& page, const QRect& marginBox)
+{
     QPainter g;
-    if (!g.begin(&printer))
+    if (!g.begin(&page))
         throw std::runtime_error("The printer could not start the page.");
     BaseGraph::UseHundredthsOfInch(g);
-    const QRect box = QueryPrintSettings(MarginBounds(printer), toPrinter, HardMargins(printer));
-    PrintPage(g, box);
+    PrintPage(g, marginBox);
     g.end();
 }
 

@@ -12,6 +12,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -87,6 +88,9 @@ public:
     // Draws one page the way printing and preview do: the margin box from the page settings,
     // moved by the hard margins on a printer, in units of 1/100 inch.
     void PaintPage(QPrinter& printer, bool toPrinter);
+    // Draws one page on any page-like surface: the painter in 1/100 inch of the surface's
+    // resolution, the graph placed in the margin box.
+    void PaintPage(QPaintDevice& page, const QRect& marginBox);
     // The page's margin box in 1/100 inch, from the printer's page layout.
     static QRect MarginBounds(const QPrinter& printer);
     // The printer's hard margins in 1/100 inch: where the painter's origin lies on the paper.

@@ -255,3 +255,10 @@ int Languages::ComponentCount()
     prune();
     return static_cast<int>(g_componentList.size());
 }
+
+bool Languages::IsRegistered(const QObject* component)
+{
+    return component
+        && std::any_of(g_componentList.begin(), g_componentList.end(),
+                       [component](const QPointer<QObject>& p) { return p.data() == component; });
+}

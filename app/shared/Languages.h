@@ -53,6 +53,7 @@ public:
 
     // Registered components that still exist.
     static int ComponentCount();
+    static bool IsRegistered(const QObject* component);
 
     static QString InterfaceFileName() { return QStringLiteral("Interface.lng"); }
     static QString SpeciesFileName() { return QStringLiteral("Species.lng"); }

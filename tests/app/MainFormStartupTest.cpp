@@ -88,7 +88,7 @@ TEST_F(MainFormTest, UnwritableSettingsFilesGiveAMessageAndStartUpGoesOn)
     EXPECT_TRUE(dialogs->messages[0].text.contains(QStringLiteral("Default_BRANTIX.txt")));
     EXPECT_TRUE(dialogs->messages[1].text.contains(QStringLiteral("$Language_BRANTIX.txt")));
     EXPECT_EQ(form->WorkplacePath(), exe.path());
-    EXPECT_EQ(Languages::ComponentCount(), 38); // start-up went on to the end
+    EXPECT_TRUE(Languages::IsRegistered(form->workplaceLbl)); // start-up went on to the end
     // Later writes report the same way and nothing crashes.
     form->SaveParameters();
     EXPECT_EQ(dialogs->messages.size(), 3u);
@@ -232,7 +232,17 @@ TEST_F(MainFormTest, StartsInFrenchAndKeepsUnregisteredTexts)
     installLabelFiles();
     writeDefaults(utf8(ws.path()) + "\r\n" + utf8(Francais()) + "\r\n");
     start(std::nullopt, false);
-    EXPECT_EQ(Languages::ComponentCount(), 38);
+    // The 36 menu items and two labels of the menu table are registered, nothing else of the window.
+    int registered = 0;
+    for (QObject* o : form->menuBar()->findChildren<QObject*>())
+        registered += Languages::IsRegistered(o) ? 1 : 0;
+    for (QObject* o : form->centralWidget()->findChildren<QObject*>(Qt::FindDirectChildrenOnly))
+        registered += Languages::IsRegistered(o) ? 1 : 0;
+    EXPECT_EQ(registered, 38);
+    for (const QObject* o : std::initializer_list<const QObject*>{form.get(), form->workplacePathLbl, form->projectNameLbl2,
+                                                               form->SVSToolStripMenuItem, form->QGIStoolStripMenuItem,
+                                                               form->extansionToolStripMenuItem, form->lbLog})
+        EXPECT_FALSE(Languages::IsRegistered(o)) << o->objectName().toStdString();
     EXPECT_TRUE(Helper::LanguageHelper::IsFrancais());
     EXPECT_EQ(form->fileTsItem->title(), QStringLiteral("&Fichier"));
     EXPECT_EQ(form->exitTsItem->text(), QStringLiteral("&Quitter"));

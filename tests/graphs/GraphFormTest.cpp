@@ -343,29 +343,31 @@ TEST_F(GraphFormTest, PrintedGraphLiesInsideItsRectangle)
     window->PrintSettings().Height = 0.6;
     window->PrintSettings().Width = 0.7;
     window->PrintSettings().Position = 6;
-    // a page at 100 dots per inch: one unit is one dot
-    QImage page(850, 1100, QImage::Format_RGB32);
-    page.setDotsPerMeterX(3937);
-    page.setDotsPerMeterY(3937);
+    // A page of 8.5 x 11 inches at 200 dots per inch: one unit of 1/100 inch is two dots.
+    QImage page(1700, 2200, QImage::Format_RGB32);
+    page.setDotsPerMeterX(7874);
+    page.setDotsPerMeterY(7874);
     page.fill(Qt::gray);
     const QRect box(100, 100, 650, 900);
-    {
-        QPainter g(&page);
-        BaseGraph::UseHundredthsOfInch(g);
-        window->DrawPrintedPage(g, box);
-    }
+    window->PaintPage(page, box);
     const QRect placed = window->lastPrintRect;
     EXPECT_EQ(placed, QRect(750 - 454, 1000 - 540, 454, 540)); // 650 x 0.7 is just below 455
+    const QRect dots(placed.topLeft() * 2, placed.size() * 2);
     int inked = 0;
+    QRect inkBox;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) {
             const QRgb c = page.pixel(x, y);
             if (c == qRgb(255, 255, 255) || c == QColor(Qt::gray).rgb())
                 continue;
             ++inked;
-            ASSERT_TRUE(placed.adjusted(0, 0, 1, 1).contains(x, y)) << x << "," << y;
+            inkBox |= QRect(x, y, 1, 1);
+            ASSERT_TRUE(dots.adjusted(0, 0, 2, 2).contains(x, y)) << x << "," << y;
         }
-    EXPECT_GT(inked, 500);
+    EXPECT_GT(inked, 1000);
+    // the drawing fills its rectangle: the frame and labels reach near its edges
+    EXPECT_LT(inkBox.left() - dots.left(), 60);
+    EXPECT_LT(dots.right() - inkBox.right(), 60);
 }
 
 TEST_F(GraphFormTest, ChangeGraphParametersEditsTheGraphThenRefreshes)

@@ -566,3 +566,42 @@ TEST_F(LineGraphTest, DrawsIntoAnImage)
             red += img.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
     EXPECT_GT(red, 200);
 }
+
+TEST_F(LineGraphTest, PrintedTextsKeepTheirSizeInPoints)
+{
+    GraphData d = makeDoc(5, 1);
+    d.Details().SetTitle("Title");
+    // a page at 200 dots per inch drawn in units of 1/100 inch
+    RecordingSurface page(1700, 2200, 200);
+    {
+        QPainter p(&page);
+        BaseGraph::UseHundredthsOfInch(p);
+        LineGraph(nullptr).DrawGraphic(p, QRect(100, 100, 650, 400), d);
+    }
+    const auto* label = page.findText("S1: ");
+    const auto* heading = page.findText("Title");
+    ASSERT_TRUE(label && heading);
+    // set at the page's own resolution: the scale is taken out of the text's transform
+    EXPECT_DOUBLE_EQ(label->font.pointSizeF(), 7.5);
+    EXPECT_DOUBLE_EQ(heading->font.pointSizeF(), 8.5);
+    EXPECT_TRUE(heading->font.bold());
+    EXPECT_NEAR(label->transform.m11(), 1.0, 1e-9);
+    EXPECT_NEAR(label->transform.m22(), 1.0, 1e-9);
+    // and placed where the units put it: the legend row starts 20 units right of the target
+    const QPointF corner = label->transform.map(label->baseline - QPointF(0, QFontMetricsF(label->font, &page).ascent()));
+    EXPECT_NEAR(corner.x(), 2 * (100 + 20), 1e-6);
+    // the vertical title keeps its turn
+    for (const auto& t : page.engine().texts)
+        if (t.text == "S1") {
+            EXPECT_NEAR(t.transform.m12(), -1.0, 1e-9);
+            EXPECT_NEAR(t.transform.m21(), 1.0, 1e-9);
+        }
+    // on screen the fonts are the points themselves
+    RecordingSurface screen(800, 600);
+    {
+        QPainter p(&screen);
+        LineGraph(nullptr).DrawGraphic(p, QRect(0, 0, 800, 500), d);
+    }
+    EXPECT_DOUBLE_EQ(screen.findText("S1: ")->font.pointSizeF(), 7.5);
+    EXPECT_DOUBLE_EQ(screen.findText("Title")->font.pointSizeF(), 8.5);
+}

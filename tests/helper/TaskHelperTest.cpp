@@ -1,4 +1,6 @@
 #include "TaskHelper.h"
+#include "LanguageHelper.h"
+#include "LanguageString.h"
 
 #include "TestUtil.h"
 
@@ -127,4 +129,18 @@ TEST(TaskHelper, AWindowClosedBeforeTheCallRanIsReportedToTheWorker)
     worker.join();
     EXPECT_FALSE(ran);
     EXPECT_FALSE(caught.empty());
+}
+
+TEST(TaskHelper, WorkerReadsTheCurrentLanguageThroughTheUiThread)
+{
+    QWidget widget;
+    const Helper::LanguageString pair(QStringLiteral("Cancel"), QStringLiteral("Annuler"));
+    auto read = TaskHelper::Create(&widget, [&](int, int, int, int) { return pair.Value(); }, 0, 0, 0, 0);
+    QString english, french;
+    runOnWorker([&] { english = read(); });
+    Helper::LanguageHelper::setLanguage(QStringLiteral("Fran\u00E7ais"));
+    runOnWorker([&] { french = read(); });
+    Helper::LanguageHelper::setLanguage(QStringLiteral("English"));
+    EXPECT_EQ(english, QStringLiteral("Cancel"));
+    EXPECT_EQ(french, QStringLiteral("Annuler"));
 }
