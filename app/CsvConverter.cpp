@@ -44,24 +44,27 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-// Writes the text built so far. Every finished line ends with a blank and a line end; the last
-// one must not, so a trailing " \r\n" is held back until more text follows it.
-void flushOutput(FILE* out, CsvLine& line, bool& heldBack)
+// Output is written in pieces of about this size (in place of the stream's own buffer).
+constexpr size_t WriteSize = 1 << 16;
+
+// Writes the text built so far once there is enough of it, or all of it at the end. Every
+// finished line ends with a blank and a line end; the last one must not, so a trailing " \r\n"
+// stays in the buffer until more text follows it, and is dropped at the end.
+void flushOutput(FILE* out, CsvLine& line, bool atEnd)
 {
-    if (line.size == 0)
+    if (line.size < WriteSize && !atEnd)
         return;
-    if (heldBack) {
-        std::fwrite(" \r\n", 1, 3, out);
-        heldBack = false;
-    }
-    size_t n = line.size;
     const char* t = line.text.data();
-    if (n >= 3 && t[n - 3] == ' ' && t[n - 2] == '\r' && t[n - 1] == '\n') {
+    size_t n = line.size;
+    const bool lineEnd = n >= 3 && t[n - 3] == ' ' && t[n - 2] == '\r' && t[n - 1] == '\n';
+    if (lineEnd)
         n -= 3;
-        heldBack = true;
-    }
     std::fwrite(t, 1, n, out);
     line.size = 0;
+    if (lineEnd && !atEnd) {
+        std::memcpy(line.text.data(), " \r\n", 3);
+        line.size = 3;
+    }
 }
 
 } // namespace
@@ -73,19 +76,19 @@ void concatstr(void* _parsed, size_t bytes_read, void* _line)
         return;
     const char* field = static_cast<const char*>(_parsed);
     char* to = line->reserve(2 * bytes_read + 1);
-    if (!std::memchr(field, '\n', bytes_read)) {
-        std::memcpy(to, field, bytes_read);
-        to += bytes_read;
-    } else {
-        // Line breaks inside a quoted field come out as a text-mode copy writes them: CR LF.
-        char previous = 0;
-        for (size_t k = 0; k < bytes_read; ++k) {
-            const char c = field[k];
-            if (c == '\n' && previous != '\r')
-                *to++ = '\r';
-            *to++ = c;
-            previous = c;
-        }
+    // Fields are short: one pass copies them and looks for line breaks at once.
+    size_t k = 0;
+    for (; k < bytes_read && field[k] != '\n'; ++k)
+        to[k] = field[k];
+    to += k;
+    // Line breaks inside a quoted field come out as a text-mode copy writes them: CR LF.
+    char previous = k > 0 ? field[k - 1] : 0;
+    for (; k < bytes_read; ++k) {
+        const char c = field[k];
+        if (c == '\n' && previous != '\r')
+            *to++ = '\r';
+        *to++ = c;
+        previous = c;
     }
     *to++ = ' ';
     line->size = static_cast<size_t>(to - line->text.data());
@@ -119,14 +122,13 @@ void convertCSV(const std::string& originalfilename, const std::string& outputfi
     if (!out)
         throw CsvConversionError(describe("Could not create the text file", outputfilename, errno));
     std::setvbuf(in.get(), nullptr, _IOFBF, 1 << 16);
-    std::setvbuf(out.get(), nullptr, _IOFBF, 1 << 16);
+    std::setvbuf(out.get(), nullptr, _IONBF, 0);
 
     // The header line is dropped whole, however long it is.
     for (int c = std::getc(in.get()); c != EOF && c != '\n'; c = std::getc(in.get())) {
     }
 
     CsvLine line;
-    bool heldBack = false;
     char buf[BlockSize];
     // CR LF needs no translation on input: outside quotes the parser ends a record at either
     // character, and inside quotes concatstr writes every line break as CR LF.
@@ -137,13 +139,13 @@ void convertCSV(const std::string& originalfilename, const std::string& outputfi
         if (csv_parse(&parser, buf, n, concatstr, appendline, &line) != n)
             throw CsvConversionError("Could not parse the CSV file '" + originalfilename +
                                      "': " + csv_strerror(csv_error(&parser)));
-        flushOutput(out.get(), line, heldBack);
+        flushOutput(out.get(), line, false);
     }
     if (std::ferror(in.get()))
         throw CsvConversionError(describe("Could not read the CSV file", originalfilename, errno));
     // A last record without a line end is delivered here.
     csv_fini(&parser, concatstr, appendline, &line);
-    flushOutput(out.get(), line, heldBack);
+    flushOutput(out.get(), line, true);
 
     if (std::ferror(out.get()) || std::fclose(out.release()) != 0)
         throw CsvConversionError(describe("Could not write the text file", outputfilename, errno));
