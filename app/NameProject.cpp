@@ -78,6 +78,8 @@ bool NameProject::IsValidProjectName(const QString& name, const QString& workspa
             return false;
     }
     // Both the project file and the results folder must stay in the workspace.
+    if (workspace.isEmpty())
+        return true;
     const QString base = Platform::Path::GetFileNameWithoutExtension(name);
     return Platform::Path::IsInside(Platform::Path::Combine(workspace, base + QStringLiteral(".pro")), workspace) &&
            Platform::Path::IsInside(Platform::Path::Combine(workspace, name + QStringLiteral("_results")), workspace);

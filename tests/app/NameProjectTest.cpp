@@ -65,3 +65,10 @@ TEST(NameProject, MessagesClearTheirFlags)
     cancelled.nameProjButtonCancel_Click();
     EXPECT_FALSE(cancelled.OK());
 }
+
+TEST(NameProject, NamesAreCheckedWithoutAWorkspaceToo)
+{
+    EXPECT_TRUE(NameProject::IsValidProjectName("trial", ""));
+    EXPECT_FALSE(NameProject::IsValidProjectName("../trial", ""));
+    EXPECT_FALSE(NameProject::IsValidProjectName("..", ""));
+}
