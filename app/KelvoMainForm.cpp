@@ -286,6 +286,8 @@ void KelvoMainForm::InitializeComponent()
             pictureBox1->setPixmap(logo.scaled(247, 73, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         pictureBox1->setAlignment(Qt::AlignCenter);
     }
+    // A label whose text changes asks its parent for a new layout.
+    central->installEventFilter(this);
     lbLog = new QListWidget(central);
     lbLog->setObjectName(QStringLiteral("lbLog"));
     QFont mono(QStringLiteral("Courier New"));
@@ -342,14 +344,24 @@ void KelvoMainForm::layoutControls()
     // A caption longer than its designed width (French, or a larger font) pushes its value right.
     workplaceLbl->adjustSize();
     workplaceLbl->move(12, 38 - MenuHeight);
+    // The two captions share one column unless the project caption also holds the project's name.
     const int captionWidth = std::max({85, workplaceLbl->sizeHint().width(), projectNameLbl->sizeHint().width()});
-    const int valueLeft = std::max(103, 12 + captionWidth + 4);
-    workplacePathLbl->setGeometry(valueLeft, 38 - MenuHeight - 6, 416 + stretch - valueLeft, 26);
+    const int workLeft = std::max(103, 12 + std::max(85, workplaceLbl->sizeHint().width()) + 4);
+    const int projectLeft = std::max(103, 12 + captionWidth + 4);
+    const int valueLeft = projectLeft - workLeft < 40 ? projectLeft : workLeft;
+    workplacePathLbl->setGeometry(valueLeft, 38 - MenuHeight - 6, std::max(60, 416 + stretch - valueLeft), 26);
     projectNameLbl->setGeometry(12, 74 - MenuHeight - 6, captionWidth, 25);
-    projectNameLbl2->setGeometry(valueLeft, 74 - MenuHeight - 6, 416 + stretch - valueLeft, 25);
+    projectNameLbl2->setGeometry(projectLeft, 74 - MenuHeight - 6, std::max(60, 416 + stretch - projectLeft), 25);
     pictureBox1->setGeometry(w - 247, 27 - MenuHeight, 247, 73);
     const int top = 102 - MenuHeight;
     lbLog->setGeometry(0, top, w, std::max(h - top, 212));
+}
+
+bool KelvoMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::LayoutRequest)
+        layoutControls();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void KelvoMainForm::resizeEvent(QResizeEvent* event)

@@ -140,12 +140,13 @@ void SimulationRunner::startNextSimulation()
         p->setCreateProcessArgumentsModifier(
             [](QProcess::CreateProcessArguments* args) { args->flags |= CREATE_NO_WINDOW; });
 #endif
-        connect(p, &QProcess::readyReadStandardOutput, this, [this, p] { ConsoleHandler(p, 0, false); });
-        connect(p, &QProcess::readyReadStandardError, this, [this, p] { ConsoleHandler(p, 1, false); });
-        connect(p, &QProcess::finished, this, [this, p] {
+        p->console = std::make_unique<ConsoleReader>([p](const QString& line) { ConsoleHandler(p, line); });
+        connect(p, &QProcess::readyReadStandardOutput, this, [p] { p->console->feed(0, p->readAllStandardOutput()); });
+        connect(p, &QProcess::readyReadStandardError, this, [p] { p->console->feed(1, p->readAllStandardError()); });
+        connect(p, &QProcess::finished, this, [p] {
             p->exitTime = QDateTime::currentDateTime();
-            ConsoleHandler(p, 0, true);
-            ConsoleHandler(p, 1, true);
+            p->console->feed(0, p->readAllStandardOutput());
+            p->console->feed(1, p->readAllStandardError());
         });
         // Queued, so that an exit noticed while input is being written (or inside a message
         // box) never re-enters the sequencer.
@@ -173,6 +174,8 @@ void SimulationRunner::startNextSimulation()
         Platform::Trace::WriteLine(Platform::Path::GetFileName(program) + QStringLiteral(" ---->Start on ") +
                                    Platform::GeneralDateTime(startTime));
         Platform::Trace::WriteLine(QStringLiteral("-Waiting for initialization or outputs files ..."));
+        // The model's console lines follow the two lines above.
+        p->console->start();
 
         for (const QString& line : Platform::SplitLines(initFiles)) {
             const QString path = Platform::Path::Combine(workspace, line);
@@ -223,6 +226,9 @@ void SimulationRunner::simulationProcess_Exited(ModelProcess* sender)
         return;
     try {
         setEnabled(m_menus.stop, false);
+        // Every console line of the model goes before its finish line.
+        if (sender->console)
+            sender->console->finish();
         const QDateTime exitTime = sender->exitTime.isValid() ? sender->exitTime : QDateTime::currentDateTime();
         Platform::Trace::WriteLine(Platform::Path::GetFileName(sender->program()) + QStringLiteral(" ---->finished on ") +
                                    Platform::GeneralDateTime(exitTime));
@@ -242,28 +248,9 @@ void SimulationRunner::stop()
             p->kill();
 }
 
-void SimulationRunner::ConsoleHandler(ModelProcess* sendingProcess, int channel, bool streamEnded)
+void SimulationRunner::ConsoleHandler(ModelProcess* /*sendingProcess*/, const QString& outLine)
 {
-    QByteArray& buf = sendingProcess->pending[channel];
-    buf += channel == 0 ? sendingProcess->readAllStandardOutput() : sendingProcess->readAllStandardError();
-    const qsizetype n = buf.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = buf[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        if (c == '\r' && i + 1 >= n && !streamEnded)
-            break; // a CR LF may be split between two reads
-        Platform::Trace::WriteLine(QString::fromLocal8Bit(buf.constData() + start, i - start));
-        if (c == '\r' && i + 1 < n && buf[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    buf.remove(0, start);
-    if (streamEnded && !buf.isEmpty()) {
-        Platform::Trace::WriteLine(QString::fromLocal8Bit(buf));
-        buf.clear();
-    }
+    Platform::Trace::WriteLine(outLine);
 }
 
 } // namespace Kelvo

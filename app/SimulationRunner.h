@@ -1,4 +1,6 @@
 #pragma once
+#include "ConsoleReader.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -8,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QAction;
 #include <QWidget>
@@ -20,7 +23,7 @@ class ModelProcess : public QProcess {
 public:
     using QProcess::QProcess;
     QDateTime exitTime;
-    QByteArray pending[2]; // unfinished console line of standard output / standard error
+    std::unique_ptr<ConsoleReader> console;
 };
 
 // Runs the simulations of the open project one after another: starts each model program,
@@ -71,7 +74,8 @@ signals:
 
 private:
     void simulationProcess_Exited(ModelProcess* sender);
-    void ConsoleHandler(ModelProcess* sendingProcess, int channel, bool streamEnded);
+    // One console line of a model (either stream); runs on the model's console-reader thread.
+    static void ConsoleHandler(ModelProcess* sendingProcess, const QString& outLine);
     void writeInputLine(ModelProcess* process, const QByteArray& line);
     void reportFailure(const QString& text);
     void enableAfterRun(bool includingEdit);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -41,7 +42,11 @@ TEST(ExampleWorkspace, ItsProjectRunsAndWritesEveryOutputTable)
 
     ScriptedDialogs dialogs;
     QStringList log;
-    const int listener = Platform::Trace::AddListener([&](const QString& l) { log << l; });
+    QMutex logMutex;
+    const int listener = Platform::Trace::AddListener([&](const QString& l) {
+        QMutexLocker lock(&logMutex);
+        log << l;
+    });
     SimulationRunner runner(sims);
     runner.setWorkspace([&] { return ws; });
     runner.setResultsFolderName([] { return QString("demo_results"); });

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,7 +65,8 @@ protected:
     QStringList sims;
     QAction newProject{"New"}, openProject{"Open"}, editProject{"Edit"}, runItem{"Run"}, stopItem{"Stop"};
     SimulationRunner runner{sims};
-    QStringList log;
+    QStringList log; // console lines come from the model's reader thread
+    QMutex logMutex;
     int listener = 0;
     ScriptedDialogs dialogs;
 
@@ -78,7 +80,10 @@ protected:
         runner.setResultsFolderName([] { return QString("proj_results"); });
         runner.setMenus({&newProject, &openProject, &editProject, &runItem, &stopItem});
         stopItem.setEnabled(false);
-        listener = Platform::Trace::AddListener([this](const QString& l) { log << l; });
+        listener = Platform::Trace::AddListener([this](const QString& l) {
+            QMutexLocker lock(&logMutex);
+            log << l;
+        });
     }
     void TearDown() override
     {
