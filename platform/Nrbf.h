@@ -132,7 +132,7 @@ struct Value {
 
     Kind kind = Kind::Null;
     PrimitiveType primitive = PrimitiveType::None;
-    std::uint64_t bits = 0;          // Primitive: the value's bytes, little end first
+    std::uint64_t bits = 0;          // Primitive: the value's bits (a double's as by bit_cast)
     QString text;                    // String
     std::shared_ptr<Object> object;  // Reference: the target; Inline: a class object written in place
     std::int32_t refId = 0;          // the id the stream gave the target
