@@ -1,5 +1,6 @@
 // CSV-to-text conversion against a bare libcsv parse of the same file (empty callbacks), and
-// the conversion's peak memory on a small and a large file.
+// the conversion's peak memory on a small and a large file. Rates are per CPU second, which a
+// busy machine disturbs less than wall-clock time.
 #include "CsvConverter.h"
 
 #include <benchmark/benchmark.h>
@@ -113,6 +114,6 @@ void BM_ConvertCSV(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_BareLibcsvParse)->Args({200, 1024})->Args({200, 65536})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ConvertCSV)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareLibcsvParse)->Args({200, 1024})->Args({200, 65536})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertCSV)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
