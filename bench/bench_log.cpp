@@ -1,4 +1,5 @@
 // The main window's log under a flood of lines from a model's output reader thread.
+#include "BenchMain.h"
 #include "KelvoMainForm.h"
 #include "Trace.h"
 
@@ -63,11 +64,5 @@ BENCHMARK(BM_LogLinesOnUiThread)->Arg(10000)->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithQt(argc, argv);
 }

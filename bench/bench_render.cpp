@@ -1,4 +1,5 @@
 // Time of one repaint of a line graph: a document of 5 series drawn into a 1920 x 1080 image.
+#include "BenchMain.h"
 #include "GraphData.h"
 #include "LineGraph.h"
 
@@ -67,11 +68,5 @@ BENCHMARK(BM_Render500Dashed)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithQt(argc, argv);
 }

@@ -1,6 +1,7 @@
 // A model that writes 100,000 console lines as fast as it can, run from the main window's
 // Simulation menu: how fast the lines reach the log list, whether they arrive whole and in
 // order, and the longest the event loop went without turning meanwhile.
+#include "BenchMain.h"
 #include "Dialogs.h"
 #include "KelvoMainForm.h"
 
@@ -99,11 +100,5 @@ int main(int argc, char** argv)
         return 0;
     }
     qputenv("BRANTIX_BENCH_CHILD", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithQt(argc, argv);
 }

@@ -123,6 +123,37 @@ void fillYears(GraphData& graph, int rows, int columns, int yearMin)
         graph.DataItems()(r, 0) = double(yearMin + r);
 }
 
+// One table row per year of the span, one column per chosen variable, with the deviations
+// beside it; the year step is taken from the first two rows.
+template <typename Row>
+std::unique_ptr<GraphData> seriesGraph(const std::vector<Row>& rows, int n, const QString& time,
+                                       const QStringList& names)
+{
+    int yearMin = rows.front().year, yearMax = rows.front().year;
+    for (const Row& r : rows) {
+        yearMin = std::min(yearMin, r.year);
+        yearMax = std::max(yearMax, r.year);
+    }
+    const int tableRows = yearRows(yearMin, yearMax);
+    auto graph = std::make_unique<GraphData>();
+    setLabels(*graph, n + 1, time, names);
+    fillYears(*graph, tableRows, n + 1, yearMin);
+    DoubleTable deviations(tableRows, int(names.size()));
+    for (const Row& r : rows) {
+        const int row = r.year - yearMin;
+        for (int j = 1; j <= n; ++j) {
+            graph->DataItems()(row, j) = r.Var(j);
+            if (j - 1 < deviations.Columns())
+                deviations(row, j - 1) = r.StdDev(j);
+        }
+    }
+    graph->SetDeviations(std::move(deviations));
+    graph->SetYearMin(yearMin);
+    graph->SetYearMax(yearMax);
+    graph->SetYrsIntrvls(rows[1].year - rows[0].year);
+    return graph;
+}
+
 } // namespace
 
 double& InputDataLine::Item2::Var(int slot) { return this->*item2Vars[checkedSlot(slot)]; }
@@ -543,30 +574,8 @@ std::unique_ptr<GraphData> InputDataLine::GetSimpleGraphData(GraphDetails::Graph
     const int n = seriesCount(rows.front());
     if (n == 0 || n < varNameList.size())
         throw std::runtime_error(tooFewVariables);
-    int yearMin = rows.front().year, yearMax = rows.front().year;
-    for (const Item2& r : rows) {
-        yearMin = std::min(yearMin, r.year);
-        yearMax = std::max(yearMax, r.year);
-    }
-    const int tableRows = yearRows(yearMin, yearMax);
-
-    auto graph = std::make_unique<GraphData>();
-    setLabels(*graph, n + 1, timeVariable, varNameList);
-    fillYears(*graph, tableRows, n + 1, yearMin);
-    DoubleTable deviations(tableRows, int(varNameList.size()));
-    for (const Item2& r : rows) {
-        const int row = r.year - yearMin;
-        for (int j = 1; j <= n; ++j) {
-            graph->DataItems()(row, j) = r.Var(j);
-            if (j - 1 < deviations.Columns())
-                deviations(row, j - 1) = r.StdDev(j);
-        }
-    }
-    graph->SetDeviations(std::move(deviations));
-    graph->SetYearMin(yearMin);
-    graph->SetYearMax(yearMax);
+    auto graph = seriesGraph(rows, n, timeVariable, varNameList);
     graph->Details().SetTitle(graphicTitleChosenByUser);
-    graph->SetYrsIntrvls(rows[1].year - rows[0].year);
     return graph;
 }
 
@@ -626,32 +635,10 @@ std::unique_ptr<GraphData> InputDataLine::GetStratNoCategGraphData(const QString
             gathered.push_back(std::move(row));
     if (gathered.size() < 2)
         throw std::runtime_error(tooFewRows);
-    int yearMin = gathered.front().year, yearMax = yearMin;
-    for (const Item& r : gathered) {
-        yearMin = std::min(yearMin, r.year);
-        yearMax = std::max(yearMax, r.year);
-    }
-    const int tableRows = yearRows(yearMin, yearMax);
-
-    auto graph = std::make_unique<GraphData>();
-    setLabels(*graph, n + 1, timeVariable, varNameList);
-    fillYears(*graph, tableRows, n + 1, yearMin);
     // Averaged rows carry their means and deviations in the same moments as the rows of one
     // file, so both computations fill the table alike.
-    DoubleTable deviations(tableRows, int(varNameList.size()));
-    for (const Item& r : gathered) {
-        const int row = r.year - yearMin;
-        for (int j = 1; j <= n; ++j) {
-            graph->DataItems()(row, j) = r.Var(j);
-            if (j - 1 < deviations.Columns())
-                deviations(row, j - 1) = r.StdDev(j);
-        }
-    }
-    graph->SetDeviations(std::move(deviations));
-    graph->SetYearMin(yearMin);
-    graph->SetYearMax(yearMax);
+    auto graph = seriesGraph(gathered, n, timeVariable, varNameList);
     graph->Details().SetTitle(graphicTitleChosenByUser);
-    graph->SetYrsIntrvls(gathered[1].year - gathered[0].year);
     return graph;
 }
 
