@@ -48,8 +48,10 @@ using File = std::unique_ptr<FILE, FileCloser>;
 constexpr size_t WriteSize = 1 << 16;
 
 // Writes the text built so far once there is enough of it, or all of it at the end. Every
-// finished line ends with a blank and a line end; the last one must not, so a trailing " \r\n"
-// stays in the buffer until more text follows it, and is dropped at the end.
+// finished line ends with a blank and a line end; the last one must not. So the tail that may
+// still turn out to be the end of the last line stays in the buffer until more text follows it:
+// a trailing " \r\n", or the blank after a field of a record not ended yet (its remaining
+// fields may all be empty). At the end a trailing " \r\n" is dropped.
 void flushOutput(FILE* out, CsvLine& line, bool atEnd)
 {
     if (line.size < WriteSize && !atEnd)
@@ -57,13 +59,13 @@ void flushOutput(FILE* out, CsvLine& line, bool atEnd)
     const char* t = line.text.data();
     size_t n = line.size;
     const bool lineEnd = n >= 3 && t[n - 3] == ' ' && t[n - 2] == '\r' && t[n - 1] == '\n';
-    if (lineEnd)
-        n -= 3;
+    const size_t kept = lineEnd ? 3 : (!atEnd && n >= 1 && t[n - 1] == ' ') ? 1 : 0;
+    n -= kept;
     std::fwrite(t, 1, n, out);
     line.size = 0;
-    if (lineEnd && !atEnd) {
-        std::memcpy(line.text.data(), " \r\n", 3);
-        line.size = 3;
+    if (kept > 0 && !atEnd) {
+        std::memmove(line.text.data(), t + n, kept);
+        line.size = kept;
     }
 }
 

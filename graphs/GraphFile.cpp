@@ -521,10 +521,11 @@ void checkShape(const GraphData& g)
             refuse(QStringLiteral("A series has the unknown line pattern %1.").arg(item.LineStyle));
     }
     const DoubleTable& t = g.DataItems();
-    if (!t.IsEmpty() && t.Columns() != columns)
+    // By rows, not values: rows without columns would hold nothing to index.
+    if (t.Rows() > 0 && t.Columns() != columns)
         refuse(QStringLiteral("The table has %1 columns for %2 labels.").arg(t.Columns()).arg(columns));
     const DoubleTable& dev = g.Deviations();
-    if (!dev.IsEmpty() && dev.Rows() != t.Rows())
+    if (dev.Rows() > 0 && dev.Rows() != t.Rows())
         refuse(QStringLiteral("The deviations have %1 rows for a table of %2.").arg(dev.Rows()).arg(t.Rows()));
 }
 

@@ -64,6 +64,30 @@ TEST(CsvConverter, LineEndsSplitAcrossBlocks)
     EXPECT_EQ(convertBytes(csv), expected);
 }
 
+TEST(CsvConverter, LastLineLosesItsBlankAndLineEndAfterALargeOutput)
+{
+    // The blank after a record's last non-empty field may be written out before its line end
+    // is known: the record's remaining fields are empty and the file, or a block, ends there.
+    struct Case {
+        const char* what;
+        QByteArray csv;
+        QByteArray text;
+    };
+    const QByteArray big(70000, 'x');
+    // Data starts after the header, so this comma is the last byte of a block.
+    const QByteArray atBoundary(69 * 1024 - 1, 'z');
+    const std::vector<Case> cases = {
+        {"file ends after a comma", "h\n" + big + ",", big},
+        {"file ends after two commas", "h\n1\n" + big + ",,", "1 \r\n" + big},
+        {"block ends after the comma", "h\n" + atBoundary + ",\n", atBoundary},
+    };
+    for (const Case& c : cases) {
+        const QByteArray got = convertBytes(c.csv);
+        EXPECT_EQ(got.size(), c.text.size()) << c.what;
+        EXPECT_EQ(got.right(12), c.text.right(12)) << c.what;
+    }
+}
+
 TEST(CsvConverter, ToTextNamesAndConverts)
 {
     QTemporaryDir dir;

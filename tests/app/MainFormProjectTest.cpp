@@ -232,6 +232,54 @@ TEST_F(MainFormProjectTest, StopFromTheMenuEndsTheRun)
     EXPECT_TRUE(form->editCurrentProjectToolStripMenuItem->isEnabled());
 }
 
+TEST_F(MainFormProjectTest, RunFromTheMenuLogsEachSimulationInOrder)
+{
+    start();
+    const QString model = other.filePath("chatty");
+    ASSERT_TRUE(QFile::copy(TestUtil::fakeProgram("fake_model"), model));
+    ASSERT_TRUE(TestUtil::writeBytes(model + ".cfg", "FAKE_MODEL_SPAM=3000\n"));
+    ASSERT_TRUE(TestUtil::writeBytes(other.filePath("trial.pro"),
+                                     "#####Simulation#####\r\nA\r\nchatty\r\n#######Inter########\r\n#######OutPut#######\r\n"
+                                     "#####Simulation#####\r\nB\r\nchatty\r\n#######Inter########\r\n#######OutPut#######\r\n"));
+    openThroughTheDialog(other.filePath("trial.pro"));
+    const int before = form->lbLog->count();
+    form->startToolStripMenuItem->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->startToolStripMenuItem->isEnabled(); }, 30000));
+    QCoreApplication::processEvents();
+
+    const QStringList lines = logLines().mid(before);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.front(), QString(""));
+    qsizetype i = 1;
+    for (int sim = 0; sim < 2; ++sim) {
+        ASSERT_LT(i + 1, lines.size());
+        EXPECT_TRUE(lines[i].startsWith("chatty ---->Start on ")) << lines[i].toStdString();
+        EXPECT_EQ(lines[i + 1], QString("-Waiting for initialization or outputs files ..."));
+        i += 2;
+        // standard output in its own order; the standard-error line anywhere among it
+        QStringList out;
+        int errors = 0;
+        while (i < lines.size() && !lines[i].startsWith("chatty ---->finished on ")) {
+            if (lines[i] == "fake: done")
+                ++errors;
+            else
+                out << lines[i];
+            ++i;
+        }
+        EXPECT_EQ(errors, 1);
+        ASSERT_EQ(out.size(), 3002);
+        EXPECT_EQ(out[0], QString("fake: started"));
+        EXPECT_EQ(out[1], QString("fake: got ######"));
+        for (int k = 0; k < 3000; ++k)
+            ASSERT_EQ(out[k + 2], QString("line %1").arg(k));
+        ASSERT_LT(i + 1, lines.size());
+        EXPECT_EQ(lines[i + 1], QString(""));
+        i += 2;
+    }
+    ASSERT_EQ(i + 1, lines.size());
+    EXPECT_EQ(lines[i], QString("-All simulations are completed\n"));
+}
+
 #ifdef BRANTIX_EXAMPLE_MODEL
 TEST_F(MainFormProjectTest, ExampleWorkspaceRunsFromTheMenu)
 {

@@ -364,6 +364,30 @@ TEST(GraphFileReading, HostileStreamsAreRefused)
     }
 }
 
+TEST(GraphFileReading, TablesWithRowsButNoColumnsAreRefused)
+{
+    // Rows without columns hold no values: a table of rows must have a column per label, and
+    // deviations with rows must have the table's rows.
+    GraphData rowsOnly;
+    rowsOnly.AllocateDataLabels(2);
+    rowsOnly.Details().Items[1].Selected = true;
+    rowsOnly.AllocateDataItems(3, 0);
+    EXPECT_THROW(GraphFile::FromBytes(GraphFile::ToBytes(rowsOnly)), GraphFileError);
+
+    GraphData deviationRows;
+    deviationRows.AllocateDataLabels(2);
+    deviationRows.AllocateDataItems(3, 2);
+    deviationRows.SetDeviations(DoubleTable(5, 0));
+    EXPECT_THROW(GraphFile::FromBytes(GraphFile::ToBytes(deviationRows)), GraphFileError);
+
+    // No rows at all is a table not yet filled.
+    GraphData noRows;
+    noRows.AllocateDataLabels(2);
+    noRows.AllocateDataItems(0, 5);
+    noRows.SetDeviations(DoubleTable(0, 1));
+    EXPECT_NO_THROW(GraphFile::FromBytes(GraphFile::ToBytes(noRows)));
+}
+
 TEST(GraphFileReading, EveryTruncationIsRefused)
 {
     for (const QByteArray& full : {platformStream(), GraphFile::ToBytes(fullDocument())}) {
