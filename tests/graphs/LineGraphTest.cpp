@@ -628,3 +628,108 @@ TEST_F(LineGraphTest, GraphTitleAndXAxisTitlePlaces)
     EXPECT_FALSE(axis->font.bold());
     EXPECT_EQ(dr.surface.topLeft(*axis), QPointF(left + width / 2.0 - 10, top + height + 30));
 }
+
+namespace {
+
+// The dash walk as the drawing rules state it, in horizontal steps of one unit of length: the
+// pieces it visits, each drawn or not.
+struct WalkPiece {
+    QPointF a, b;
+    bool on;
+};
+
+std::vector<WalkPiece> referenceWalk(const std::vector<QPointF>& points, int pattern)
+{
+    std::vector<WalkPiece> out;
+    int cell = 1;
+    double leftover = 0;
+    auto advance = [&] { cell = cell == 64 ? 1 : cell + 1; };
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        QPointF P = points[i - 1];
+        const QPointF Q = points[i];
+        const double m = (Q.y() - P.y()) / (Q.x() - P.x());
+        const double k = std::sqrt(1 + m * m);
+        const double sx = 1 / k;
+        double lx = leftover / k;
+        if (lx > Q.x() - P.x()) {
+            out.push_back({P, Q, LineGraph::PatternCellOn(pattern, cell)});
+            lx -= Q.x() - P.x();
+        } else {
+            if (lx != 0) {
+                const QPointF E(P.x() + lx, P.y() + m * lx);
+                out.push_back({P, E, LineGraph::PatternCellOn(pattern, cell)});
+                advance();
+                P = E;
+            }
+            for (double x = P.x(); x <= Q.x() - sx; x += sx) {
+                const QPointF E(x + sx, P.y() + m * sx);
+                out.push_back({P, E, LineGraph::PatternCellOn(pattern, cell)});
+                advance();
+                P = E;
+            }
+            out.push_back({P, Q, LineGraph::PatternCellOn(pattern, cell)});
+            lx = sx - (Q.x() - P.x());
+        }
+        leftover = lx * k;
+    }
+    return out;
+}
+
+double distanceToSegment(QPointF p, const QLineF& l)
+{
+    const QPointF d = l.p2() - l.p1();
+    const double len2 = d.x() * d.x() + d.y() * d.y();
+    double t = len2 > 0 ? ((p.x() - l.x1()) * d.x() + (p.y() - l.y1()) * d.y()) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const QPointF q = l.p1() + t * d;
+    return std::hypot(p.x() - q.x(), p.y() - q.y());
+}
+
+} // namespace
+
+TEST_F(LineGraphTest, DashWalkAgreesWithTheStepRuleOnLongCurves)
+{
+    // One unit of the plot per unit of value: plot 400 x 300 at (50, 65).
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) & 0xFFFF) / 65535.0;
+    };
+    for (int pattern = 1; pattern <= 4; ++pattern) {
+        const int rows = 25;
+        GraphData d = makeDoc(rows, 1);
+        double x = 1;
+        for (int r = 0; r < rows; ++r) {
+            d.DataItems()(r, 0) = x;
+            d.DataItems()(r, 1) = 10 + 280 * next();
+            x += 0.3 + 9.5 * next();
+        }
+        d.NumberTypeLine()[1] = 0;
+        fixScale(d.Details().Items[0], 0, 400);
+        fixScale(d.Details().Items[1], 0, 300);
+        d.Details().Items[1].LineStyle = pattern;
+        d.Details().Items[1].TraceColor = Platform::Color::FromArgb(250, 0, 0);
+        Drawing dr(d, QRect(0, 0, 472, 447));
+        const auto drawn = dr.linesOf(QColor(250, 0, 0), true);
+        std::vector<QPointF> points;
+        for (int r = 0; r < rows; ++r)
+            points.emplace_back(50 + d.DataItems()(r, 0), 365 - d.DataItems()(r, 1));
+        int checked = 0;
+        for (const WalkPiece& piece : referenceWalk(points, pattern)) {
+            if (QLineF(piece.a, piece.b).length() < 1e-3)
+                continue;
+            const QPointF mid = (piece.a + piece.b) / 2;
+            bool nearCorner = false;
+            for (const QPointF& p : points)
+                nearCorner = nearCorner || std::hypot(p.x() - mid.x(), p.y() - mid.y()) < 0.5;
+            if (nearCorner)
+                continue;
+            bool covered = false;
+            for (const auto& l : drawn)
+                covered = covered || distanceToSegment(mid, l.line) < 1e-3;
+            ASSERT_EQ(covered, piece.on) << "pattern " << pattern << " at " << mid.x() << "," << mid.y();
+            ++checked;
+        }
+        EXPECT_GT(checked, 1000) << pattern;
+    }
+}
