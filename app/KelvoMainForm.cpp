@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "GlobalOptionsForm.h"
 #include "Languages.h"
+#include "MenuBarToolTips.h"
 #include "NewWorkspaceForm.h"
 #include "Paths.h"
 #include "TextFile.h"
@@ -186,6 +187,7 @@ void KelvoMainForm::InitializeComponent()
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("menuStrip1"));
     setMenuBar(bar);
+    Platform::ShowMenuBarToolTips(bar);
 
     auto menu = [](QWidget* owner, const char* name, const char* text) {
         auto* m = new QMenu(QString::fromUtf8(text), owner);

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <limits>
+
 namespace Kelvo {
 namespace {
 
@@ -31,11 +33,19 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const Q
 
 QString boundText(double value, bool unset) { return unset ? QString() : Platform::Number::General(value); }
 
-// An empty or blank bound stores 0.
+// An empty or blank bound stores 0. The words the dialog writes for a bound that is not a
+// finite number read back as that bound.
 std::optional<double> readBound(const QString& text)
 {
-    if (text.trimmed().isEmpty())
+    const QString t = text.trimmed();
+    if (t.isEmpty())
         return 0.0;
+    if (t == QLatin1String("NaN"))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (t == QLatin1String("Infinity"))
+        return std::numeric_limits<double>::infinity();
+    if (t == QLatin1String("-Infinity"))
+        return -std::numeric_limits<double>::infinity();
     return Platform::Number::ParseDouble(text);
 }
 

@@ -2,11 +2,14 @@
 
 #include "LanguageHelper.h"
 #include "LanguageString.h"
+#include "AccessKeys.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QHelpEvent>
+#include <QToolTip>
 
 using TestUtil::readBytes;
 using TestUtil::writeBytes;
@@ -279,4 +282,35 @@ TEST_F(MainFormTest, EveryRegisteredControlHasATextInBothLanguages)
             EXPECT_TRUE(Languages::Text(o->objectName())) << language.toStdString() << ": " << o->objectName().toStdString();
         }
     }
+}
+
+TEST_F(MainFormTest, FrenchAccessKeysAreDistinctInEachMenu)
+{
+    installLabelFiles();
+    writeDefaults(utf8(ws.path()) + "\r\n" + utf8(Francais()) + "\r\n");
+    start();
+    form->windowToolStripMenuItem->menuAction()->setEnabled(true); // the Window menu once a graph is open
+    EXPECT_EQ(TestUtil::accessKeyClashes(form.get()), QStringList());
+}
+
+TEST_F(MainFormTest, MenuBarShowsTheToolTipOfItsItems)
+{
+    start();
+    form->show();
+    QCoreApplication::processEvents();
+    QMenuBar* bar = form->menuBar();
+    auto hoverOn = [bar](QAction* a) {
+        QToolTip::hideText(); // hides on a timer
+        QElapsedTimer t;
+        t.start();
+        while (QToolTip::isVisible() && t.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QPoint p = bar->actionGeometry(a).center();
+        QHelpEvent help(QEvent::ToolTip, p, bar->mapToGlobal(p));
+        QCoreApplication::sendEvent(bar, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(hoverOn(form->graphicsTsItem->menuAction()), QStringLiteral("Create graph from output file"));
+    EXPECT_EQ(hoverOn(form->fileTsItem->menuAction()), QString()); // no tool tip of its own
+    QToolTip::hideText();
 }

@@ -197,3 +197,28 @@ TEST_F(GraphDetailsFormTest, CancelChangesNothing)
     EXPECT_EQ(d.Details().Items[1].LabelName, QString("Height"));
     EXPECT_TRUE(d.Details().Items[1].IsNullScaleMin());
 }
+
+TEST_F(GraphDetailsFormTest, NonFiniteBoundsOfAFileComeBackOnOk)
+{
+    // A graph file may carry a NaN or an infinite bound; the dialog shows it, and confirming the
+    // dialog unchanged must not be refused for a text that the dialog itself wrote.
+    GraphData d = twoSeries();
+    d.Details().Items[1].ScaleMin = std::nan("");
+    d.Details().Items[1].ScaleMax = -INFINITY;
+    d.Details().Items[3].ScaleMin = INFINITY;
+    GraphDetailsForm form(d);
+    EXPECT_EQ(form.Rows()[1].tbScaleMin->text(), QString("NaN"));
+    EXPECT_EQ(form.Rows()[1].tbScaleMax->text(), QString("-Infinity"));
+    EXPECT_EQ(form.Rows()[2].tbScaleMin->text(), QString("Infinity"));
+    form.graphdetBtnOK_Click();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(std::isnan(d.Details().Items[1].ScaleMin));
+    EXPECT_EQ(d.Details().Items[1].ScaleMax, -INFINITY);
+    EXPECT_EQ(d.Details().Items[3].ScaleMin, INFINITY);
+    // other words stay refused
+    GraphDetailsForm again(d);
+    again.Rows()[1].tbScaleMin->setText("Nan");
+    again.graphdetBtnOK_Click();
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}

@@ -605,3 +605,26 @@ TEST_F(LineGraphTest, PrintedTextsKeepTheirSizeInPoints)
     EXPECT_DOUBLE_EQ(screen.findText("S1: ")->font.pointSizeF(), 7.5);
     EXPECT_DOUBLE_EQ(screen.findText("Title")->font.pointSizeF(), 8.5);
 }
+
+TEST_F(LineGraphTest, GraphTitleAndXAxisTitlePlaces)
+{
+    GraphData d = makeDoc(5, 1);
+    d.Details().SetTitle("Stand growth");
+    d.Details().Items[0].LabelName = "Year of the stand";
+    // an odd plot width: 801 - 59 - 22 = 720 - 1
+    Drawing dr(d, QRect(10, 20, 800 - 1, 500));
+    const double left = 10 + 59, top = 20 + 65;
+    const int width = 799 - 59 - 22, height = 500 - 65 - 60 - 22;
+    const auto* title = dr.surface.findText("Stand growth");
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->font.bold());
+    const double tw = dr.surface.width("Stand growth", title->font);
+    const double th = QFontMetricsF(title->font, &dr.surface).height();
+    // whole units: half the plot width and half the title width each cut
+    EXPECT_EQ(dr.surface.topLeft(*title), QPointF(left + width / 2 - int(tw / 2), top - int(th) - 5));
+    // the X axis title starts 10 units left of the plot's middle, 30 below the plot
+    const auto* axis = dr.surface.findText("Year of the stand");
+    ASSERT_TRUE(axis);
+    EXPECT_FALSE(axis->font.bold());
+    EXPECT_EQ(dr.surface.topLeft(*axis), QPointF(left + width / 2.0 - 10, top + height + 30));
+}
