@@ -30,7 +30,10 @@ NameProject::NameProject(QWidget* parent)
 
     label3 = new QLabel(this);
     label3->setObjectName(QStringLiteral("label3"));
-    label3->setGeometry(12, 48, 320, 20);
+    // Room for two lines: the blank-name message is longer than the dialog is wide.
+    label3->setGeometry(12, 44, 320, 34);
+    label3->setWordWrap(true);
+    label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette red = label3->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     label3->setPalette(red);

@@ -1,8 +1,10 @@
 #include "NameProject.h"
 #include "TestUtil.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -64,6 +66,25 @@ TEST(NameProject, MessagesClearTheirFlags)
     cancelled.textBox1->setText("x");
     cancelled.nameProjButtonCancel_Click();
     EXPECT_FALSE(cancelled.OK());
+}
+
+TEST(NameProject, RefusalMessagesAreShownWhole)
+{
+    NameProject d;
+    d.show();
+    const auto fits = [&] {
+        const QLabel* l = d.label3;
+        const QFontMetrics fm(l->font());
+        const int flags = l->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+        const QRect needed = fm.boundingRect(QRect(0, 0, l->contentsRect().width(), 1000), flags, l->text());
+        return needed.width() <= l->contentsRect().width() && needed.height() <= l->contentsRect().height() &&
+               l->geometry().bottom() < d.nameProjButtonOk->geometry().top() &&
+               l->geometry().right() < d.width();
+    };
+    d.SetWrongNameMessage();
+    EXPECT_TRUE(fits()) << d.label3->text().toStdString();
+    d.SetWrongNameMessage2();
+    EXPECT_TRUE(fits()) << d.label3->text().toStdString();
 }
 
 TEST(NameProject, NamesAreCheckedWithoutAWorkspaceToo)
