@@ -95,7 +95,9 @@ void NameProject::nameProjButtonOk_Click()
         m_wrongName = true;
     } else if (!IsValidProjectName(m_selectedName, m_workspace)) {
         // Refused here, with the dialog left open for another name.
-        label3->setText(QStringLiteral("This is not a valid file name"));
+        label3->setText(Languages::getInitLng() == QString::fromUtf8("Français")
+                            ? QStringLiteral("Ce nom n'est pas un nom de fichier valide")
+                            : QStringLiteral("This is not a valid file name"));
         return;
     } else {
         const QString base = Platform::Path::GetFileNameWithoutExtension(m_selectedName);

@@ -1,3 +1,4 @@
+#include "Languages.h"
 #include "NameProject.h"
 #include "TestUtil.h"
 
@@ -85,6 +86,23 @@ TEST(NameProject, RefusalMessagesAreShownWhole)
     EXPECT_TRUE(fits()) << d.label3->text().toStdString();
     d.SetWrongNameMessage2();
     EXPECT_TRUE(fits()) << d.label3->text().toStdString();
+}
+
+TEST(NameProject, InvalidNameMessageFollowsTheLanguage)
+{
+    const QString saved = Languages::getInitLng();
+    QStringList shown;
+    for (const QString& lng : {QString("English"), QString::fromUtf8("Français"), QString("Deutsch")}) {
+        Languages::setInitLng(lng);
+        NameProject d;
+        d.show();
+        d.textBox1->setText("a/b");
+        d.nameProjButtonOk_Click();
+        shown << d.label3->text();
+    }
+    Languages::setInitLng(saved);
+    EXPECT_EQ(shown, QStringList({"This is not a valid file name", "Ce nom n'est pas un nom de fichier valide",
+                                  "This is not a valid file name"}));
 }
 
 TEST(NameProject, NamesAreCheckedWithoutAWorkspaceToo)
