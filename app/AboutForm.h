@@ -6,7 +6,7 @@ class QPushButton;
 
 namespace Kelvo {
 
-// Help > About: shown modally for one use.
+// The About box (menu &About): shown modally for one use.
 class AboutForm : public QDialog {
     Q_OBJECT
 

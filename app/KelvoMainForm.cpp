@@ -668,7 +668,7 @@ void KelvoMainForm::changeWorkspaceToolStripMenuItem_Click()
     const QString description = Languages::getInitLng() == QStringLiteral("Fran\u00E7ais")
         ? QStringLiteral("S\u00E9lectionnez le dossier qui deviendra l'espace de travail courant")
         : QStringLiteral("Select the folder that will become the current workspace");
-    const QString chosen = Platform::Dialogs::Instance().BrowseFolder(this, description, workspacePath);
+    const QString chosen = Platform::Dialogs::Instance().BrowseExistingFolder(this, description, workspacePath);
     if (chosen.isEmpty())
         return;
     setWorkplacePath(chosen);

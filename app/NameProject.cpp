@@ -30,7 +30,10 @@ NameProject::NameProject(QWidget* parent)
 
     label3 = new QLabel(this);
     label3->setObjectName(QStringLiteral("label3"));
-    label3->setGeometry(12, 48, 320, 20);
+    // Room for two lines: the blank-name message is longer than the dialog is wide.
+    label3->setGeometry(12, 44, 320, 34);
+    label3->setWordWrap(true);
+    label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette red = label3->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     label3->setPalette(red);
@@ -92,7 +95,9 @@ void NameProject::nameProjButtonOk_Click()
         m_wrongName = true;
     } else if (!IsValidProjectName(m_selectedName, m_workspace)) {
         // Refused here, with the dialog left open for another name.
-        label3->setText(QStringLiteral("This is not a valid file name"));
+        label3->setText(Languages::getInitLng() == QString::fromUtf8("Français")
+                            ? QStringLiteral("Ce nom n'est pas un nom de fichier valide")
+                            : QStringLiteral("This is not a valid file name"));
         return;
     } else {
         const QString base = Platform::Path::GetFileNameWithoutExtension(m_selectedName);

@@ -110,7 +110,7 @@ void NewWorkspaceForm::button_create_Click()
 
 void NewWorkspaceForm::button_browse_Click()
 {
-    const QString chosen = Platform::Dialogs::Instance().BrowseFolder(this, QString(), textBox_workspacePath->text());
+    const QString chosen = Platform::Dialogs::Instance().BrowseExistingFolder(this, QString(), textBox_workspacePath->text());
     if (!chosen.isEmpty())
         textBox_workspacePath->setText(chosen);
 }

@@ -139,6 +139,20 @@ QString QtDialogs::BrowseFolder(QWidget* parent, const QString& description, con
     return QFileDialog::getExistingDirectory(parent, description, initialFolder);
 }
 
+QString QtDialogs::BrowseExistingFolder(QWidget* parent, const QString& description, const QString& initialFolder)
+{
+    KeepCurrentFolder keep;
+    QFileDialog dlg(parent, description, initialFolder);
+    dlg.setFileMode(QFileDialog::Directory);
+    // Read-only: no folder can be created (nor renamed or deleted) from the browser.
+    dlg.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+    if (auto* newFolder = dlg.findChild<QWidget*>(QStringLiteral("newFolderButton")))
+        newFolder->hide();
+    if (dlg.exec() != QDialog::Accepted)
+        return QString();
+    return dlg.selectedFiles().value(0);
+}
+
 std::optional<QColor> QtDialogs::ChooseColor(QWidget* parent, const QColor& initial)
 {
     QColor c = QColorDialog::getColor(initial, parent);

@@ -40,6 +40,11 @@ public:
     virtual FileAnswer SaveFile(QWidget* parent, const FileRequest& request) = 0;
     // "" = cancelled
     virtual QString BrowseFolder(QWidget* parent, const QString& description, const QString& initialFolder) = 0;
+    // A folder browser without its new-folder button: only a folder that exists can be chosen.
+    virtual QString BrowseExistingFolder(QWidget* parent, const QString& description, const QString& initialFolder)
+    {
+        return BrowseFolder(parent, description, initialFolder);
+    }
     virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;
     virtual bool Print(QWidget* parent, QPrinter& printer) = 0;
     virtual bool PageSetup(QWidget* parent, QPrinter& printer) = 0;
@@ -65,6 +70,7 @@ public:
     FileAnswer OpenFile(QWidget* parent, const FileRequest& request, bool multiple) override;
     FileAnswer SaveFile(QWidget* parent, const FileRequest& request) override;
     QString BrowseFolder(QWidget* parent, const QString& description, const QString& initialFolder) override;
+    QString BrowseExistingFolder(QWidget* parent, const QString& description, const QString& initialFolder) override;
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
     bool Print(QWidget* parent, QPrinter& printer) override;
     bool PageSetup(QWidget* parent, QPrinter& printer) override;

@@ -192,6 +192,7 @@ TEST_F(MainFormTest, NewWorkspaceCreatesAndSwitches)
         return f.result();
     });
     form->newWorkplaceToolStripMenuItem_Click();
+    EXPECT_EQ(dialogs->folderNewFolderButtons, QList<bool>{false});
     EXPECT_TRUE(QFileInfo(created).isDir());
     EXPECT_EQ(form->WorkplacePath(), created);
     EXPECT_EQ(logLines().last(), QStringLiteral("New workspace created :") + created);

@@ -167,6 +167,7 @@ TEST_F(MainFormTest, ChangeWorkspace)
     form->changeWorkspaceToolStripMenuItem_Click();
     ASSERT_EQ(dialogs->folderRequests.size(), 1);
     EXPECT_EQ(dialogs->folderRequests[0], QStringLiteral("Select the folder that will become the current workspace"));
+    EXPECT_EQ(dialogs->folderNewFolderButtons, QList<bool>{false});
     EXPECT_EQ(form->WorkplacePath(), ws.path());
     EXPECT_EQ(defaults(), "untouched");
 

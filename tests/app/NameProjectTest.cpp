@@ -1,8 +1,11 @@
+#include "Languages.h"
 #include "NameProject.h"
 #include "TestUtil.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -64,6 +67,42 @@ TEST(NameProject, MessagesClearTheirFlags)
     cancelled.textBox1->setText("x");
     cancelled.nameProjButtonCancel_Click();
     EXPECT_FALSE(cancelled.OK());
+}
+
+TEST(NameProject, RefusalMessagesAreShownWhole)
+{
+    NameProject d;
+    d.show();
+    const auto fits = [&] {
+        const QLabel* l = d.label3;
+        const QFontMetrics fm(l->font());
+        const int flags = l->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+        const QRect needed = fm.boundingRect(QRect(0, 0, l->contentsRect().width(), 1000), flags, l->text());
+        return needed.width() <= l->contentsRect().width() && needed.height() <= l->contentsRect().height() &&
+               l->geometry().bottom() < d.nameProjButtonOk->geometry().top() &&
+               l->geometry().right() < d.width();
+    };
+    d.SetWrongNameMessage();
+    EXPECT_TRUE(fits()) << d.label3->text().toStdString();
+    d.SetWrongNameMessage2();
+    EXPECT_TRUE(fits()) << d.label3->text().toStdString();
+}
+
+TEST(NameProject, InvalidNameMessageFollowsTheLanguage)
+{
+    const QString saved = Languages::getInitLng();
+    QStringList shown;
+    for (const QString& lng : {QString("English"), QString::fromUtf8("Français"), QString("Deutsch")}) {
+        Languages::setInitLng(lng);
+        NameProject d;
+        d.show();
+        d.textBox1->setText("a/b");
+        d.nameProjButtonOk_Click();
+        shown << d.label3->text();
+    }
+    Languages::setInitLng(saved);
+    EXPECT_EQ(shown, QStringList({"This is not a valid file name", "Ce nom n'est pas un nom de fichier valide",
+                                  "This is not a valid file name"}));
 }
 
 TEST(NameProject, NamesAreCheckedWithoutAWorkspaceToo)

@@ -43,6 +43,14 @@ ScriptedDialogs::FileAnswer ScriptedDialogs::SaveFile(QWidget*, const FileReques
 QString ScriptedDialogs::BrowseFolder(QWidget*, const QString& description, const QString&)
 {
     folderRequests << description;
+    folderNewFolderButtons << true;
+    return take(folderAnswers, QString());
+}
+
+QString ScriptedDialogs::BrowseExistingFolder(QWidget*, const QString& description, const QString&)
+{
+    folderRequests << description;
+    folderNewFolderButtons << false;
     return take(folderAnswers, QString());
 }
 

@@ -38,6 +38,7 @@ public:
     std::vector<FileRequest> openRequests;
     std::vector<FileRequest> saveRequests;
     QStringList folderRequests;
+    QList<bool> folderNewFolderButtons; // per folder request: whether it offered a new-folder button
     QStringList execDialogs; // objectName or class name of each dialog shown
     int previews = 0;
 
@@ -46,6 +47,7 @@ public:
     FileAnswer OpenFile(QWidget* parent, const FileRequest& request, bool multiple) override;
     FileAnswer SaveFile(QWidget* parent, const FileRequest& request) override;
     QString BrowseFolder(QWidget* parent, const QString& description, const QString& initialFolder) override;
+    QString BrowseExistingFolder(QWidget* parent, const QString& description, const QString& initialFolder) override;
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
     bool Print(QWidget* parent, QPrinter& printer) override;
     bool PageSetup(QWidget* parent, QPrinter& printer) override;

@@ -1,0 +1,50 @@
+#include "AboutForm.h"
+#include "GlobalOptionsForm.h"
+#include "Languages.h"
+#include "NameProject.h"
+#include "NewWorkspaceForm.h"
+#include "ScriptedDialogs.h"
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// Every component that the shell's dialogs register finds a text in the delivered label file, in
+// each language it offers; and each dialog registers what its window lists (a missing key would
+// leave the English designer text in a French interface).
+TEST(DialogLabels, EveryRegisteredComponentHasATextInEachLanguage)
+{
+    TestUtil::ScopedCurrentDir here(QStringLiteral(BRANTIX_SOURCE_DIR "/resources"));
+    ScriptedDialogs dialogs;
+    struct Dialog {
+        std::unique_ptr<QDialog> window;
+        QStringList registers;
+    };
+    Dialog built[] = {
+        {std::make_unique<Kelvo::GlobalOptionsForm>(),
+         {"GlobalOptionsForm", "optionsSelectLnglbl", "optionsBtnCancel", "optionsBtnOK"}},
+        {std::make_unique<Kelvo::AboutForm>(), {"aboutOrglbl", "aboutNameslbl"}},
+        {std::make_unique<Kelvo::NewWorkspaceForm>(),
+         {"NewWorkspaceForm", "label_NewWorkName", "label_workspacePath", "button_browse", "button_cancel", "button_create"}},
+        {std::make_unique<Kelvo::NameProject>(), {"NameProject", "label1", "nameProjButtonOk", "nameProjButtonCancel"}},
+    };
+    for (const QString& language : {QStringLiteral("English"), QStringLiteral("Fran\u00E7ais")}) {
+        Languages::LoadLabelsByLanguage(language);
+        for (const Dialog& d : built) {
+            QStringList registered;
+            QList<QObject*> all = d.window->findChildren<QObject*>();
+            all.prepend(d.window.get());
+            for (QObject* o : all)
+                if (Languages::IsRegistered(o)) {
+                    registered << o->objectName();
+                    EXPECT_TRUE(Languages::Text(o->objectName()).has_value())
+                        << language.toStdString() << ": " << o->objectName().toStdString();
+                }
+            EXPECT_EQ(registered.size(), d.registers.size()) << d.window->objectName().toStdString();
+            for (const QString& key : d.registers)
+                EXPECT_TRUE(registered.contains(key)) << key.toStdString();
+        }
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+    Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+}
