@@ -296,7 +296,7 @@ void KelvoMainForm::InitializeComponent()
     mono.setStyleHint(QFont::TypeWriter);
     mono.setPointSizeF(8.25);
     lbLog->setFont(mono);
-    lbLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lbLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lbLog->setSelectionMode(QAbstractItemView::SingleSelection);
     lbLog->setMinimumSize(382, 212);
     lbLog->setUniformItemSizes(true);

@@ -128,3 +128,15 @@ TEST_F(MainFormTest, LongLinesCanBeScrolledTo)
     EXPECT_GT(form->lbLog->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(form->lbLog->currentRow(), 11);
 }
+
+TEST_F(MainFormTest, HorizontalScrollBarOnlyWhenALineIsWiderThanTheList)
+{
+    start();
+    form->show();
+    Trace::WriteLine(QStringLiteral("short"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->lbLog->horizontalScrollBar()->isVisible());
+    Trace::WriteLine(QString(400, QLatin1Char('x')));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->lbLog->horizontalScrollBar()->isVisible());
+}
