@@ -53,6 +53,18 @@ public:
         const QSize base = QStyledItemDelegate::sizeHint(option, index);
         return QSize(std::max(base.width(), widest), 14);
     }
+
+protected:
+    // An entry that ends with a line feed ("-All simulations are completed\n") shows as its one
+    // line, not as an elided second line; the entry itself keeps its text.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        while (!option->text.isEmpty()
+               && (option->text.back() == QLatin1Char('\n') || option->text.back() == QLatin1Char('\r')
+                   || option->text.back() == QChar::LineSeparator))
+            option->text.chop(1);
+    }
 };
 
 QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
@@ -346,13 +358,17 @@ void KelvoMainForm::layoutControls()
     // A caption longer than its designed width (French, or a larger font) pushes its value right.
     workplaceLbl->adjustSize();
     workplaceLbl->move(12, 38 - MenuHeight);
-    // The two captions share one column unless the project caption also holds the project's name.
-    const int captionWidth = std::max({85, workplaceLbl->sizeHint().width(), projectNameLbl->sizeHint().width()});
+    // The project caption label also holds the project's name; like the designer's fixed-width
+    // label it is cut after the caption, and the name shows once, in the value label beside it.
+    const QString projectCaption =
+        Languages::Text(QStringLiteral("projectNameLbl")).value_or(QStringLiteral("Project loaded : "));
+    const int projectCaptionWidth = projectNameLbl->fontMetrics().horizontalAdvance(projectCaption);
+    const int captionWidth = std::max({85, workplaceLbl->sizeHint().width(), projectCaptionWidth});
     const int workLeft = std::max(103, 12 + std::max(85, workplaceLbl->sizeHint().width()) + 4);
     const int projectLeft = std::max(103, 12 + captionWidth + 4);
     const int valueLeft = projectLeft - workLeft < 40 ? projectLeft : workLeft;
     workplacePathLbl->setGeometry(valueLeft, 38 - MenuHeight - 6, std::max(60, 416 + stretch - valueLeft), 26);
-    projectNameLbl->setGeometry(12, 74 - MenuHeight - 6, captionWidth, 25);
+    projectNameLbl->setGeometry(12, 74 - MenuHeight - 6, std::min(captionWidth, projectCaptionWidth - 1), 25);
     projectNameLbl2->setGeometry(projectLeft, 74 - MenuHeight - 6, std::max(60, 416 + stretch - projectLeft), 25);
     pictureBox1->setGeometry(w - 247, 27 - MenuHeight, 247, 73);
     const int top = 102 - MenuHeight;

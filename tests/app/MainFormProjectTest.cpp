@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "MainFormTestSupport.h"
 
 #include "NameProject.h"
@@ -140,6 +141,13 @@ TEST_F(MainFormProjectTest, OpenProjectMovesTheWorkspaceAndReadsTheFile)
     openThroughTheDialog(copyExample(other.path(), "b.pro"));
     EXPECT_EQ(form->projectNameLbl->text(), QString("Project loaded : b.pro"));
     EXPECT_TRUE(QFileInfo(other.filePath("b_results")).isDir());
+    // The caption label holds the name too, but shows only its caption: the name appears once,
+    // in the value label beside it.
+    form->resize(form->size());
+    QCoreApplication::sendPostedEvents();
+    const QRect caption = form->projectNameLbl->geometry();
+    EXPECT_LE(caption.width(), form->projectNameLbl->fontMetrics().horizontalAdvance("Project loaded : "));
+    EXPECT_GT(form->projectNameLbl2->geometry().left(), caption.right());
 
     // a cancelled dialog does nothing
     form->openProjectToolStripMenuItem->trigger();
