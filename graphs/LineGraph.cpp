@@ -119,7 +119,10 @@ int LineGraph::LeftMargin(const GraphData& data)
     const int count = std::clamp(data.Details().GetSelectedItemCount() - 1, 0, MaxSeries);
     int m = graphMarginLeft;
     for (int n = 1; n <= count; ++n)
-        m += marginWidth(data.IntegerDigitsCountLine()[n] + data.NumberTypeLine()[n]);
+        // widened first: a graph file may hold any int in either array
+        m += marginWidth(int(std::clamp(static_cast<long long>(data.IntegerDigitsCountLine()[n])
+                                            + data.NumberTypeLine()[n],
+                                        -1LL, 100LL)));
     return m;
 }
 

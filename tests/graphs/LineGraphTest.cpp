@@ -115,7 +115,9 @@ TEST_F(LineGraphTest, LeftMarginFollowsTheDigitsTable)
 {
     struct Case { int digits, decimals, want; };
     const Case cases[] = {{1, 0, 30}, {1, 1, 39}, {2, 1, 45}, {3, 1, 51}, {4, 1, 57}, {3, 3, 63},
-                          {4, 3, 69}, {5, 3, 63}, {0, 0, 63}, {-1, 0, 63}};
+                          {4, 3, 69}, {5, 3, 63}, {0, 0, 63}, {-1, 0, 63},
+                          // values a graph file may hold: no overflow, the wide default
+                          {INT_MAX, INT_MAX, 63}, {INT_MIN, INT_MIN, 63}, {INT_MAX, 1, 63}};
     for (const Case& c : cases) {
         GraphData d = makeDoc(3, 1);
         d.IntegerDigitsCountLine()[1] = c.digits;
