@@ -61,7 +61,9 @@ void flushOutput(FILE* out, CsvLine& line, bool atEnd)
     const bool lineEnd = n >= 3 && t[n - 3] == ' ' && t[n - 2] == '\r' && t[n - 1] == '\n';
     const size_t kept = lineEnd ? 3 : (!atEnd && n >= 1 && t[n - 1] == ' ') ? 1 : 0;
     n -= kept;
-    std::fwrite(t, 1, n, out);
+    // Nothing built yet means no buffer at all: fwrite must not see a null pointer.
+    if (n > 0)
+        std::fwrite(t, 1, n, out);
     line.size = 0;
     if (kept > 0 && !atEnd) {
         std::memmove(line.text.data(), t + n, kept);
