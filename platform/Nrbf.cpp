@@ -89,50 +89,22 @@ std::int64_t ArrayObject::ElementCount() const
     return n;
 }
 
-Value Value::Bool(bool b)
+namespace {
+Value primitiveValue(PrimitiveType type, std::uint64_t bits)
 {
     Value v;
-    v.kind = Kind::Primitive;
-    v.primitive = PrimitiveType::Boolean;
-    v.bits = b ? 1 : 0;
+    v.kind = Value::Kind::Primitive;
+    v.primitive = type;
+    v.bits = bits;
     return v;
 }
+} // namespace
 
-Value Value::Int16(std::int16_t i)
-{
-    Value v;
-    v.kind = Kind::Primitive;
-    v.primitive = PrimitiveType::Int16;
-    v.bits = std::uint16_t(i);
-    return v;
-}
-
-Value Value::Int32(std::int32_t i)
-{
-    Value v;
-    v.kind = Kind::Primitive;
-    v.primitive = PrimitiveType::Int32;
-    v.bits = std::uint32_t(i);
-    return v;
-}
-
-Value Value::Int64(std::int64_t i)
-{
-    Value v;
-    v.kind = Kind::Primitive;
-    v.primitive = PrimitiveType::Int64;
-    v.bits = std::uint64_t(i);
-    return v;
-}
-
-Value Value::Double(double d)
-{
-    Value v;
-    v.kind = Kind::Primitive;
-    v.primitive = PrimitiveType::Double;
-    v.bits = std::bit_cast<std::uint64_t>(d);
-    return v;
-}
+Value Value::Bool(bool b) { return primitiveValue(PrimitiveType::Boolean, b ? 1 : 0); }
+Value Value::Int16(std::int16_t i) { return primitiveValue(PrimitiveType::Int16, std::uint16_t(i)); }
+Value Value::Int32(std::int32_t i) { return primitiveValue(PrimitiveType::Int32, std::uint32_t(i)); }
+Value Value::Int64(std::int64_t i) { return primitiveValue(PrimitiveType::Int64, std::uint64_t(i)); }
+Value Value::Double(double d) { return primitiveValue(PrimitiveType::Double, std::bit_cast<std::uint64_t>(d)); }
 
 double Value::AsDouble() const { return std::bit_cast<double>(bits); }
 
