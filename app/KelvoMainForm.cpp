@@ -1,12 +1,15 @@
 #include "KelvoMainForm.h"
 
 #include "AboutForm.h"
+#include "AddonsArea.h"
 #include "AppGlobals.h"
 #include "Dialogs.h"
 #include "GlobalOptionsForm.h"
+#include "GraphWindowsArea.h"
 #include "Languages.h"
 #include "MenuBarToolTips.h"
 #include "NewWorkspaceForm.h"
+#include "ProjectEditingArea.h"
 #include "Paths.h"
 #include "TextFile.h"
 #include "Trace.h"
@@ -161,6 +164,10 @@ KelvoMainForm::KelvoMainForm(const std::optional<QString>& para, const KelvoMain
     executableFolder = settings.executableFolder.isEmpty() ? AppGlobals::ExecutableFolder() : settings.executableFolder;
     if (!settings.currentFolder.isEmpty())
         QDir::setCurrent(settings.currentFolder);
+
+    m_graphWindows = new GraphWindowsArea(*this);
+    m_projectEditing = new ProjectEditingArea(*this);
+    m_addons = new AddonsArea(*this);
 
     // 1. Empty application state; the project editor registers its controls now.
     CreateProjectEditor();

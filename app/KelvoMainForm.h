@@ -17,6 +17,9 @@ namespace Kelvo {
 
 class WindowLogTraceListener;
 class SimulationRunner;
+class GraphWindowsArea;
+class ProjectEditingArea;
+class AddonsArea;
 
 // Where the main window finds its files; a test points both at temporary folders.
 struct KelvoMainFormSettings {
@@ -212,11 +215,10 @@ public:
     SimulationRunner* simulationRunner_ = nullptr;
     // ---- end of projects and simulation runs ----
 
-    // ---- Graph windows: members ----
-    // ---- end of graph windows ----
-
-    // ---- Extensions and add-on launchers: members ----
-    // ---- end of extensions and add-on launchers ----
+    // The areas still to come each live in one object of their own (owned by the window).
+    GraphWindowsArea* m_graphWindows = nullptr;
+    ProjectEditingArea* m_projectEditing = nullptr;
+    AddonsArea* m_addons = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

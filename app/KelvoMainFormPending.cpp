@@ -1,34 +1,34 @@
-// Menu handlers and start-up steps whose work belongs to other areas of the shell. Each is an
-// empty stub until its area lands: move the function into the area's own source file and delete
-// it here (one definition each).
+// Handlers and start-up steps whose work lives in an area object of the main window.
 #include "KelvoMainForm.h"
+
+#include "AddonsArea.h"
+#include "GraphWindowsArea.h"
+#include "ProjectEditingArea.h"
 
 namespace Kelvo {
 
-// Projects (project file, project editor).
-void KelvoMainForm::CreateProjectEditor() {}
-
-// Comments.
-void KelvoMainForm::CreateCommentsWindow() {}
-void KelvoMainForm::viewCommentsToolStripMenuItem_Click() {}
+// Projects and comments.
+void KelvoMainForm::CreateProjectEditor() { m_projectEditing->createProjectEditor(); }
+void KelvoMainForm::CreateCommentsWindow() { m_projectEditing->createCommentsWindow(); }
+void KelvoMainForm::viewCommentsToolStripMenuItem_Click() { m_projectEditing->viewComments(); }
 
 // Graph windows.
-void KelvoMainForm::openGraphicFileTsItem_Click() {}
-void KelvoMainForm::simpleGraphSinglePlotGraphTsItem_Click() {}
-void KelvoMainForm::simpleGraphAveragePlotGraphTsItem_Click() {}
-void KelvoMainForm::stratGraphSinglePlotGraphTsItem_Click() {}
-void KelvoMainForm::stratGraphAveragePlotGraphTsItem_Click() {}
-void KelvoMainForm::distributionHistTsItem_Click() {}
-void KelvoMainForm::averageHistTsItem_Click() {}
+void KelvoMainForm::openGraphicFileTsItem_Click() { m_graphWindows->openGraphicFile(); }
+void KelvoMainForm::simpleGraphSinglePlotGraphTsItem_Click() { m_graphWindows->simpleGraphSinglePlot(); }
+void KelvoMainForm::simpleGraphAveragePlotGraphTsItem_Click() { m_graphWindows->simpleGraphAveragePlot(); }
+void KelvoMainForm::stratGraphSinglePlotGraphTsItem_Click() { m_graphWindows->stratGraphSinglePlot(); }
+void KelvoMainForm::stratGraphAveragePlotGraphTsItem_Click() { m_graphWindows->stratGraphAveragePlot(); }
+void KelvoMainForm::distributionHistTsItem_Click() { m_graphWindows->distributionHist(); }
+void KelvoMainForm::averageHistTsItem_Click() { m_graphWindows->averageHist(); }
 
 // Extensions and add-on launchers.
-void KelvoMainForm::CreateSvsSelection() {}
-void KelvoMainForm::CreateExtensionManager() {}
-void KelvoMainForm::SVSSetupToolStripMenuItem_Click() {}
-void KelvoMainForm::SVSStartToolStripMenuItem1_Click() {}
-void KelvoMainForm::QGISsetupToolStripMenuItem_Click() {}
-void KelvoMainForm::QGISstartToolStripMenuItem_Click() {}
-void KelvoMainForm::addDeleteExtensions_Click() {}
-void KelvoMainForm::EXTENSIONstartToolStripMenuItem_Click() {}
+void KelvoMainForm::CreateSvsSelection() { m_addons->createSvsSelection(); }
+void KelvoMainForm::CreateExtensionManager() { m_addons->createExtensionManager(); }
+void KelvoMainForm::SVSSetupToolStripMenuItem_Click() { m_addons->svsSetup(); }
+void KelvoMainForm::SVSStartToolStripMenuItem1_Click() { m_addons->svsStart(); }
+void KelvoMainForm::QGISsetupToolStripMenuItem_Click() { m_addons->qgisSetup(); }
+void KelvoMainForm::QGISstartToolStripMenuItem_Click() { m_addons->qgisStart(); }
+void KelvoMainForm::addDeleteExtensions_Click() { m_addons->addDeleteExtensions(); }
+void KelvoMainForm::EXTENSIONstartToolStripMenuItem_Click() { m_addons->runExtension(); }
 
 } // namespace Kelvo

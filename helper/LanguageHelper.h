@@ -2,6 +2,7 @@
 #include "HelperExport.h"
 
 #include <QString>
+#include <optional>
 
 namespace Helper {
 
@@ -21,6 +22,17 @@ public:
 
     static QString EnglishName();
     static QString FrancaisName();
+
+    // The three rules for texts built in code, on the current language or on a given one:
+    // French for "Français", English for any other name.
+    static QString FrenchIfFrancais(const QString& english, const QString& french);
+    static QString FrenchIfFrancais(const QString& language, const QString& english, const QString& french);
+    // English for "English", French for any other name.
+    static QString EnglishIfEnglish(const QString& english, const QString& french);
+    static QString EnglishIfEnglish(const QString& language, const QString& english, const QString& french);
+    // English for "English", French for "Français", no text for any other name.
+    static std::optional<QString> StrictText(const QString& english, const QString& french);
+    static std::optional<QString> StrictText(const QString& language, const QString& english, const QString& french);
 };
 
 } // namespace Helper

@@ -100,3 +100,32 @@ TEST_F(LanguageFixture, DisplayValueItemKeepsTheTextOfItsConstruction)
     EXPECT_EQ(number.DisplayText(), QStringLiteral("-3"));
     EXPECT_EQ(number.Value(), -3);
 }
+
+TEST_F(LanguageFixture, TheThreeRulesForTextsBuiltInCode)
+{
+    struct Case {
+        QString language;
+        QString frenchIfFrancais;
+        QString englishIfEnglish;
+        std::optional<QString> strict;
+    };
+    const Case cases[] = {
+        {QStringLiteral("English"), "en", "en", QString("en")},
+        {Francais, "fr", "fr", QString("fr")},
+        {QStringLiteral("Deutsch"), "en", "fr", std::nullopt},
+        {QStringLiteral("english"), "en", "fr", std::nullopt},
+        {QStringLiteral("FRAN\u00C7AIS"), "en", "fr", std::nullopt},
+        {QString(), "en", "fr", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        LanguageHelper::setLanguage(c.language);
+        EXPECT_EQ(LanguageHelper::FrenchIfFrancais("en", "fr"), c.frenchIfFrancais) << c.language.toStdString();
+        EXPECT_EQ(LanguageHelper::EnglishIfEnglish("en", "fr"), c.englishIfEnglish) << c.language.toStdString();
+        EXPECT_EQ(LanguageHelper::StrictText("en", "fr"), c.strict) << c.language.toStdString();
+        // The same rules on a name given explicitly, whatever the current language.
+        LanguageHelper::setLanguage(QStringLiteral("English"));
+        EXPECT_EQ(LanguageHelper::FrenchIfFrancais(c.language, "en", "fr"), c.frenchIfFrancais);
+        EXPECT_EQ(LanguageHelper::EnglishIfEnglish(c.language, "en", "fr"), c.englishIfEnglish);
+        EXPECT_EQ(LanguageHelper::StrictText(c.language, "en", "fr"), c.strict);
+    }
+}

@@ -3,6 +3,7 @@
 #include "GraphData.h"
 #include "GraphForm.h"
 #include "LineGraph.h"
+#include "WidgetGraphHost.h"
 
 #include <QPainter>
 #include <memory>
@@ -39,6 +40,7 @@ public:
     QRect lastPrintRect;
 
 protected:
+    Kelvo::WidgetGraphHost m_host{this};
     void InitializeGraph(const QString&) override {}
     int OpenParmsDlg(GraphTypeParameter) override { return 1; }
     void RefreshMenus() override
@@ -52,12 +54,12 @@ protected:
         lastMarginBox = marginBox;
         lastPrintRect = AdjustRectangleForPrinting(marginBox);
         if (graphDetails)
-            Kelvo::LineGraph(this).DrawGraphic(g, lastPrintRect, *graphDetails);
+            Kelvo::LineGraph(&m_host).DrawGraphic(g, lastPrintRect, *graphDetails);
     }
     void GraphForm_Paint(QPainter& g) override
     {
         if (graphDetails)
-            Kelvo::LineGraph(this).DrawGraphic(g, rect(), *graphDetails);
+            Kelvo::LineGraph(&m_host).DrawGraphic(g, rect(), *graphDetails);
     }
     void showErrorBarsToolStripMenuItem_Click() override {}
 };

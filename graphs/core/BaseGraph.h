@@ -2,25 +2,24 @@
 #include <QFont>
 #include <QPen>
 #include <QPointF>
-#include <QPointer>
 #include <QRect>
 #include <QSizeF>
 #include <QString>
 
 class QBrush;
 class QPainter;
-class QWidget;
 
 namespace Kelvo {
 
 class GraphData;
+class GraphHost;
 
 // The base of the graph renderers: draws a whole graph document into a target rectangle of any
 // drawing surface. All lengths are in the surface's units: pixels on screen, hundredths of an
 // inch on a printed page (see UseHundredthsOfInch). A renderer serves one drawing.
 class BaseGraph {
 public:
-    explicit BaseGraph(QWidget* host);
+    explicit BaseGraph(GraphHost* host);
     virtual ~BaseGraph();
     BaseGraph(const BaseGraph&) = delete;
     BaseGraph& operator=(const BaseGraph&) = delete;
@@ -69,7 +68,7 @@ protected:
     double graphicY = 0;
     QFont fontCurrent;
     QFont fontTitle;
-    QPointer<QWidget> graphForm;
+    GraphHost* graphForm = nullptr;
 };
 
 } // namespace Kelvo

@@ -1,11 +1,11 @@
 #include "GraphData.h"
+#include "GraphHost.h"
 #include "LineGraph.h"
 #include "RecordingSurface.h"
 
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -46,10 +46,21 @@ void fixScale(GraphItemDetails& item, double lo, double hi)
     item.ScaleMax = hi;
 }
 
+// A window of a given client size, as the renderer sees it.
+struct FakeHost final : GraphHost {
+    QSize size, minimum{0, 0};
+    explicit FakeHost(QSize s) : size(s) {}
+    QSize clientSize() const override { return size; }
+    QSize clientMinimumSize() const override { return minimum; }
+    void setClientMinimumSize(const QSize& s) override { minimum = s; }
+    int minimumWidth() const { return minimum.width(); }
+    QSize minimumSize() const { return minimum; }
+};
+
 struct Drawing {
     RecordingSurface surface;
     LineGraph graph{nullptr};
-    explicit Drawing(const GraphData& d, QRect target = QRect(0, 0, 800, 500), QWidget* host = nullptr)
+    explicit Drawing(const GraphData& d, QRect target = QRect(0, 0, 800, 500), GraphHost* host = nullptr)
         : surface(target.right() + 50, target.bottom() + 50), graph(host)
     {
         QPainter p(&surface);
@@ -460,8 +471,7 @@ TEST_F(LineGraphTest, ErrorBarCutAtTheTopHasNoUpperCap)
 
 TEST_F(LineGraphTest, CrowdedXLabelsKeepTheWindowFromNarrowing)
 {
-    QWidget host;
-    host.resize(700, 400);
+    FakeHost host(QSize(700, 400));
     GraphData d = makeDoc(3, 1, [](int r, int) { return r; });
     d.Details().TicksX = 25;
     d.NumberTypeLine()[0] = 3;
@@ -470,8 +480,7 @@ TEST_F(LineGraphTest, CrowdedXLabelsKeepTheWindowFromNarrowing)
     }
     EXPECT_EQ(host.minimumWidth(), 700);
     d.Details().TicksX = 3;
-    QWidget roomy;
-    roomy.resize(700, 400);
+    FakeHost roomy(QSize(700, 400));
     {
         Drawing dr(d, QRect(0, 0, 700, 400), &roomy);
     }

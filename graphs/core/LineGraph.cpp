@@ -4,7 +4,6 @@
 #include "NumberFormat.h"
 
 #include <QPainter>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +106,7 @@ bool LineGraph::PatternCellOn(int pattern, int cell)
     return patterns().on[pattern][cell];
 }
 
-LineGraph::LineGraph(QWidget* host) : BaseGraph(host) {}
+LineGraph::LineGraph(GraphHost* host) : BaseGraph(host) {}
 
 int LineGraph::SeriesCount(const GraphData& data) const
 {

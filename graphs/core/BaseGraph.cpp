@@ -1,9 +1,9 @@
 #include "BaseGraph.h"
+#include "GraphHost.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QWidget>
 
 #include <cmath>
 
@@ -22,7 +22,7 @@ QFont graphFont(double pointSize, bool bold)
 
 } // namespace
 
-BaseGraph::BaseGraph(QWidget* host) : graphForm(host) {}
+BaseGraph::BaseGraph(GraphHost* host) : graphForm(host) {}
 
 BaseGraph::~BaseGraph() = default;
 
@@ -126,26 +126,26 @@ QSize BaseGraph::HostSize() const
 {
     if (!graphForm)
         return QSize();
-    return graphForm->size() + QSize(HostFrameWidth, HostFrameHeight);
+    return graphForm->clientSize() + QSize(HostFrameWidth, HostFrameHeight);
 }
 
 QSize BaseGraph::HostMinimumSize() const
 {
     if (!graphForm)
         return QSize();
-    return graphForm->minimumSize() + QSize(HostFrameWidth, HostFrameHeight);
+    return graphForm->clientMinimumSize() + QSize(HostFrameWidth, HostFrameHeight);
 }
 
 void BaseGraph::SetHostMinimumSize(const QSize& outer)
 {
     if (graphForm)
-        graphForm->setMinimumSize(outer - QSize(HostFrameWidth, HostFrameHeight));
+        graphForm->setClientMinimumSize(outer - QSize(HostFrameWidth, HostFrameHeight));
 }
 
 void BaseGraph::SetHostMinimumWidthToCurrent()
 {
     if (graphForm)
-        graphForm->setMinimumWidth(graphForm->width());
+        graphForm->setClientMinimumSize(QSize(graphForm->clientSize().width(), graphForm->clientMinimumSize().height()));
 }
 
 } // namespace Kelvo

@@ -27,7 +27,7 @@ public:
     // The most series a line graph shows.
     static constexpr int MaxSeries = 5;
 
-    explicit LineGraph(QWidget* host);
+    explicit LineGraph(GraphHost* host);
 
     void DrawGraphic(QPainter& g, const QRect& target, const GraphData& data) override;
 
