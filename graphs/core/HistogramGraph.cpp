@@ -13,6 +13,35 @@ namespace {
 // The most Y ticks drawn: a document's tick count is not trusted to be small.
 constexpr int MaxTicks = 1000;
 
+// The whole surface in bands: Qt hands a fill of many rows to its thread pool, whose wake-ups
+// cost more than the fill of one small picture, and a grid draws many of them.
+void fillSurfaceInBands(QPainter& g, const QColor& color)
+{
+    const QPaintDevice* device = g.device();
+    if (!device)
+        return;
+    constexpr int Band = 64;
+    g.save();
+    g.resetTransform();
+    g.setClipping(false);
+    for (int y = 0; y < device->height(); y += Band)
+        g.fillRect(QRect(0, y, device->width(), std::min(Band, device->height() - y)), color);
+    g.restore();
+}
+
+// Lines in pieces of at most this many units, for the same reason: Qt's raster engine hands
+// a line of more than about a hundred pixels to its thread pool.
+constexpr double LinePiece = 48;
+
+void drawLine(QPainter& g, QPointF from, QPointF to, const QPen& pen)
+{
+    g.setPen(pen);
+    const QLineF whole(from, to);
+    const int pieces = std::max(1, int(std::ceil(std::min(whole.length(), 1e6) / LinePiece)));
+    for (int k = 0; k < pieces; ++k)
+        g.drawLine(whole.pointAt(double(k) / pieces), k + 1 == pieces ? to : whole.pointAt(double(k + 1) / pieces));
+}
+
 } // namespace
 
 HistogramGraph::HistogramGraph(GraphHost* host) : BaseGraph(host) {}
@@ -24,7 +53,7 @@ void HistogramGraph::DrawGraphic(QPainter& g, const QRect& target, const GraphDa
         return;
     const GraphDetails& details = data->Details();
     bars.clear();
-    FillSurface(g, details.BackgroundColor.ToQColor());
+    fillSurfaceInBands(g, details.BackgroundColor.ToQColor());
     PrepareFonts(g, 8.0);
     const QColor fore = details.ForeColor.ToQColor();
     const QPen axisPen(fore, 1);
@@ -40,14 +69,14 @@ void HistogramGraph::DrawGraphic(QPainter& g, const QRect& target, const GraphDa
     const double spacing = LengthY / ticksY;
 
     // Y axis and its ticks
-    DrawLineF(g, QPointF(BaseX, BaseY), QPointF(BaseX, top), axisPen);
+    drawLine(g, QPointF(BaseX, BaseY), QPointF(BaseX, top), axisPen);
     for (int i = 0; i <= ticksY; ++i)
-        DrawLineF(g, QPointF(BaseX - 5, BaseY - i * spacing), QPointF(BaseX, BaseY - i * spacing), axisPen);
+        drawLine(g, QPointF(BaseX - 5, BaseY - i * spacing), QPointF(BaseX, BaseY - i * spacing), axisPen);
     // X axis and a tick at each slot's end
-    DrawLineF(g, QPointF(BaseX, BaseY), QPointF(BaseX + LengthX, BaseY), axisPen);
-    DrawLineF(g, QPointF(BaseX, BaseY), QPointF(BaseX, BaseY + 5), axisPen);
+    drawLine(g, QPointF(BaseX, BaseY), QPointF(BaseX + LengthX, BaseY), axisPen);
+    drawLine(g, QPointF(BaseX, BaseY), QPointF(BaseX, BaseY + 5), axisPen);
     for (int i = 1; i <= n; ++i)
-        DrawLineF(g, QPointF(BaseX + 1 + i * slot, BaseY), QPointF(BaseX + 1 + i * slot, BaseY + 5), axisPen);
+        drawLine(g, QPointF(BaseX + 1 + i * slot, BaseY), QPointF(BaseX + 1 + i * slot, BaseY + 5), axisPen);
 
     // class labels
     for (int i = 0; i < n; ++i) {
@@ -118,10 +147,9 @@ void HistogramGraph::DrawGraphHelper(QPainter& g, const HistogramDisplayData& da
         bar.drawn = true;
         const double L = bar.left;
         bar.top = std::clamp(yOf(v), plotTop, BaseY);
-        MoveTo(L, BaseY - 1);
-        LineTo(g, L, bar.top, outline);
-        LineTo(g, L + b, bar.top, outline);
-        LineTo(g, L + b, BaseY - 1, outline);
+        drawLine(g, QPointF(L, BaseY - 1), QPointF(L, bar.top), outline);
+        drawLine(g, QPointF(L, bar.top), QPointF(L + b, bar.top), outline);
+        drawLine(g, QPointF(L + b, bar.top), QPointF(L + b, BaseY - 1), outline);
 
         const double d = deviation(i);
         if (d != 0 && std::isfinite(d)) {
@@ -139,7 +167,7 @@ void HistogramGraph::DrawGraphHelper(QPainter& g, const HistogramDisplayData& da
         }
 
         for (double y = details.Lines() ? BaseY - step : BaseY; y > bar.top; y -= step)
-            DrawLineF(g, QPointF(L + 1, y), QPointF(L + b - 1, y), hatchPen);
+            drawLine(g, QPointF(L + 1, y), QPointF(L + b - 1, y), hatchPen);
     }
     if (showErrorBar)
         DrawErrorBars(g);
@@ -160,10 +188,10 @@ void HistogramGraph::DrawErrorBars(QPainter& g)
         const double x = bar.left + bar.width / 2;
         const double w = std::max(bar.width / 2, 5.0);
         if (!bar.upperClamped)
-            DrawLineF(g, QPointF(x - w, bar.upper), QPointF(x + w, bar.upper), pen);
+            drawLine(g, QPointF(x - w, bar.upper), QPointF(x + w, bar.upper), pen);
         if (!bar.lowerClamped)
-            DrawLineF(g, QPointF(x - w, bar.lower), QPointF(x + w, bar.lower), pen);
-        DrawLineF(g, QPointF(x, bar.lower), QPointF(x, bar.upper), pen);
+            drawLine(g, QPointF(x - w, bar.lower), QPointF(x + w, bar.lower), pen);
+        drawLine(g, QPointF(x, bar.lower), QPointF(x, bar.upper), pen);
     }
 }
 

@@ -102,11 +102,9 @@ HistogramGraphForm::HistogramGraphForm(GraphTypeParameter shape, const QString& 
                                        GraphTypeComputation computation, const QStringList&, QWidget* parent)
     : GraphForm(shape, computation, parent)
 {
+    inputFiles = QStringList{dataFile};
     BuildHistogramItems();
     AddComponentsToLanguageManager();
-    InitializeGraph(dataFile);
-    if (graphDetails && dataLoadStatus == 1)
-        InitializePrint();
 }
 
 HistogramGraphForm::HistogramGraphForm(GraphTypeParameter shape, const QStringList& files, int,
@@ -114,11 +112,10 @@ HistogramGraphForm::HistogramGraphForm(GraphTypeParameter shape, const QStringLi
     : GraphForm(shape, computation, parent)
 {
     _dataFilePath = files.value(0);
+    inputFiles = files;
+    isAverage = true;
     BuildHistogramItems();
     AddComponentsToLanguageManager();
-    InitializeGraph(files);
-    if (graphDetails && dataLoadStatus == 1)
-        InitializePrint();
 }
 
 HistogramGraphForm::HistogramGraphForm(const QString& graphFile, QWidget* parent) : GraphForm(parent)
@@ -137,6 +134,16 @@ HistogramGraphForm::HistogramGraphForm(const QString& graphFile, QWidget* parent
 }
 
 HistogramGraphForm::~HistogramGraphForm() = default;
+
+void HistogramGraphForm::Load()
+{
+    if (isAverage)
+        InitializeGraph(inputFiles);
+    else
+        InitializeGraph(inputFiles.value(0));
+    if (graphDetails && dataLoadStatus == 1)
+        InitializePrint();
+}
 
 void HistogramGraphForm::BuildHistogramItems()
 {
@@ -225,7 +232,7 @@ void HistogramGraphForm::InitializeGraph(const QString& dataFile)
         GetHistogramData(_dataFilePath);
         if (!histogramData)
             return; // cancelled: status 0, the provisional document stays
-        FinishLoading();
+        BuildHistogramGraph();
     } catch (const std::exception& e) {
         ShowLoadFailure(e);
         return;
@@ -246,14 +253,14 @@ void HistogramGraphForm::InitializeGraph(const QStringList& files)
         if (!histogramData)
             return;
         histogramData->ComputeAverage();
-        FinishLoading();
+        BuildHistogramGraph();
     } catch (const std::exception& e) {
         ShowLoadFailure(e);
     }
     GraphForm::InitializeGraph();
 }
 
-void HistogramGraphForm::FinishLoading()
+void HistogramGraphForm::BuildHistogramGraph()
 {
     graphDetails = std::make_unique<HistogramDisplayData>(*histogramData);
     if (!RefreshHistogramControl()) {

@@ -42,15 +42,19 @@ public:
     static const Helper::LanguageString& HeightText();
     static const Helper::LanguageString& GraphSizeText();
 
-    // One histogram data file.
+    // One histogram data file; Load() reads it.
     HistogramGraphForm(GraphTypeParameter shape, const QString& dataFile, int speciesNameType,
                        GraphTypeComputation computation, const QStringList& parameters = {}, QWidget* parent = nullptr);
-    // The average of several files, merged first.
+    // The average of several files, merged first by Load().
     HistogramGraphForm(GraphTypeParameter shape, const QStringList& files, int speciesNameType,
                        GraphTypeComputation computation, const QStringList& parameters = {}, QWidget* parent = nullptr);
     // A saved graph file: refused, histograms are drawn only from histogram data files.
     explicit HistogramGraphForm(const QString& graphFile, QWidget* parent = nullptr);
     ~HistogramGraphForm() override;
+
+    // Reads the data, lets the user choose what to show and draws the grid; the outcome is
+    // DataLoadStatus.
+    void Load();
 
     // The merged average file written for this window ("" for one file).
     QString MergedFilePath() const { return mergedFilePath; }
@@ -113,8 +117,8 @@ private:
     void BuildHistogramItems();
     void StartProvisionalGraph(const QString& fileName);
     void GetHistogramData(const QString& path);
-    // Loading after the data is read: adapter, grid, status, trace line. Failures are shown.
-    void FinishLoading();
+    // Loading after the data is read: adapter, grid, status, trace line.
+    void BuildHistogramGraph();
     void ShowLoadFailure(const std::exception& e);
     void RedrawAfterAction();
     // Draws a cell into a new picture; throws what the renderer throws.
@@ -129,6 +133,7 @@ private:
     QScrollArea* histogramControl = nullptr;
     HistogramCanvas* canvas = nullptr;
     QString mergedFilePath;
+    QStringList inputFiles;
 
     // The last redraw: its cells, the settings they are drawn with, and the pictures kept.
     HistogramDisplayData::Grid cells;

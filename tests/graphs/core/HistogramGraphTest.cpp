@@ -6,6 +6,7 @@
 #include "TestUtil.h"
 
 #include <QPainter>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace Kelvo;
@@ -35,6 +36,15 @@ struct Drawing {
         QPainter g(&surface);
         graph.DrawGraphic(g, QRect(0, 0, 620, 300), doc);
     }
+    // Horizontal lines of a colour, by row (a long line may come in pieces).
+    int rowsOfColor(const QColor& c) const
+    {
+        std::set<double> rows;
+        for (const auto& l : surface.engine().lines)
+            if (l.color == c && l.line.dy() == 0)
+                rows.insert(l.line.y1());
+        return int(rows.size());
+    }
     int linesOfColor(const QColor& c) const
     {
         int n = 0;
@@ -42,11 +52,23 @@ struct Drawing {
             n += l.color == c;
         return n;
     }
+    // A line from a to b, drawn whole or as a chain of pieces one after the other.
     bool hasLine(QPointF a, QPointF b) const
     {
-        for (const auto& l : surface.engine().lines)
-            if ((l.line.p1() - a).manhattanLength() < 1e-6 && (l.line.p2() - b).manhattanLength() < 1e-6)
+        const auto near = [](QPointF p, QPointF q) { return (p - q).manhattanLength() < 1e-6; };
+        QPointF at = a;
+        for (const auto& l : surface.engine().lines) {
+            if (!near(l.line.p1(), at))
+                continue;
+            const QLineF rest(at, b), piece = l.line;
+            const bool along = std::fabs(rest.dx() * piece.dy() - rest.dy() * piece.dx()) < 1e-6 &&
+                               rest.dx() * piece.dx() + rest.dy() * piece.dy() > 0;
+            if (!along || piece.length() > rest.length() + 1e-6)
+                continue;
+            at = piece.p2();
+            if (near(at, b))
                 return true;
+        }
         return false;
     }
 };
@@ -100,7 +122,9 @@ TEST(HistogramGraph, BarsStandAtTheirValueEvenBelowOne)
     // Solid fill: one line per unit from the axis up to the top, at alpha 60.
     QColor fill = cell->Details().Items[1].TraceColor.ToQColor();
     fill.setAlpha(60);
-    EXPECT_EQ(d.linesOfColor(fill), 38 + 188);
+    EXPECT_EQ(d.rowsOfColor(fill), 188); // 38 rows of the first bar are rows of the second too
+    EXPECT_EQ(d.hasLine({L + 1, 201}, {L + b - 1, 201}), true);
+    EXPECT_EQ(d.hasLine({L + 1, 200}, {L + b - 1, 200}), false);
 }
 
 TEST(HistogramGraph, HatchingFollowsTheLineStep)
@@ -119,7 +143,7 @@ TEST(HistogramGraph, HatchingFollowsTheLineStep)
         SCOPED_TRACE(c.step);
         cell->Details().SetLineStep(c.step);
         Drawing d(*cell);
-        EXPECT_EQ(d.linesOfColor(hatch), c.lines);
+        EXPECT_EQ(d.rowsOfColor(hatch), c.lines);
     }
 }
 
@@ -147,7 +171,7 @@ TEST(HistogramGraph, ErrorBarsAroundTheBarTopClampedToThePlot)
     const double x0 = bars[0].left + bars[0].width / 2, w = bars[0].width / 2;
     EXPECT_TRUE(d.hasLine({x0 - w, y(5)}, {x0 + w, y(5)}));
     EXPECT_TRUE(d.hasLine({x0, y(3)}, {x0, y(5)}));
-    EXPECT_EQ(d.linesOfColor(QColor(200, 0, 0)), 3 + 2);
+    EXPECT_EQ(d.rowsOfColor(QColor(200, 0, 0)), 2 + 1); // both caps of bar 0, the upper cap of bar 1
 
     // Narrow bars keep caps of 5 units each side; an error bar above the plot ends at its top.
     auto narrow = cellOf("Year Species& 0@10 10@20 Histogram=DBH Units=u\n1 A 10 1\n1 A 30 1\n", true);
@@ -160,7 +184,7 @@ TEST(HistogramGraph, ErrorBarsAroundTheBarTopClampedToThePlot)
     EXPECT_DOUBLE_EQ(nb.upper, 50);
     const double x = nb.left + nb.width / 2;
     EXPECT_TRUE(n.hasLine({x - 5, nb.lower}, {x + 5, nb.lower}));
-    EXPECT_EQ(n.linesOfColor(QColor(200, 0, 0)), 2);
+    EXPECT_EQ(n.rowsOfColor(QColor(200, 0, 0)), 1);
 
     // Switched off: no error bar is drawn.
     Drawing off(*cell, false, pen);
