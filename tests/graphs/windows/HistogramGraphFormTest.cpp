@@ -1,12 +1,14 @@
 #include "BarGraphParametersForm.h"
 #include "DataUtilities.h"
 #include "HistogramGraphForm.h"
+#include "Languages.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
 #include "Trace.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -294,4 +296,37 @@ TEST_F(HistogramGraphFormTest, ASavedGraphFileIsRefused)
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains("/data/old.kelvohist"));
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains("Graphs > Histogram"));
     }
+}
+
+TEST_F(HistogramGraphFormTest, ItsTextsComeFromTheLabelFileInEachLanguage)
+{
+    TestUtil::ScopedCurrentDir here(QStringLiteral(BRANTIX_SOURCE_DIR "/resources"));
+    const auto w = single(write("h.txt", threeSpecies));
+    GraphData doc;
+    BarGraphParametersForm bar(doc, nullptr);
+    const struct {
+        const char* language;
+        QString size, barItem, barTitle, width, lines, step;
+    } expected[] = {
+        {"English", "Change graph size...", "Change &bar parameters...", "Bar Parameters", "Bar width:", "Lines",
+         "Line step:"},
+        {"Fran\u00E7ais", "Changer la taille des graphiques...", "Changer les param\u00E8tres des &barres...",
+         "Param\u00E8tres des barres", "Largeur des barres :", "Lignes", "Pas des lignes :"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.language);
+        Languages::LoadLabelsByLanguage(QString::fromUtf8(e.language));
+        Languages::ApplyLng();
+        EXPECT_EQ(w->changeGraphSizeItem->text(), e.size);
+        EXPECT_EQ(w->graphChangebarParametersTsItem->text(), e.barItem);
+        EXPECT_EQ(bar.windowTitle(), e.barTitle);
+        EXPECT_EQ(bar.barparamBarwlbl->text(), e.width);
+        EXPECT_EQ(bar.barparamLineschkbx->text(), e.lines);
+        EXPECT_EQ(bar.barparamLineStplbl->text(), e.step);
+        EXPECT_EQ(bar.barparamBtnOK->text(), "Ok");
+    }
+    // The error-bar items are not in the label table: their texts stay English.
+    EXPECT_EQ(w->histogramShowErrorBarsItem->text(), "Show error bars");
+    EXPECT_TRUE(dialogs.messages.empty());
+    Languages::LoadLabelsByLanguage(QStringLiteral("English"));
 }
