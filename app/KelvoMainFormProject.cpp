@@ -36,16 +36,12 @@ QString KelvoMainForm::ProjectBaseName() const
 
 void KelvoMainForm::readProjectFile(const QString& filePath, QStringList& simulations, CommentListList& comments)
 {
-    QString error;
-    if (!ProjectFile::Read(filePath, simulations, comments, &error))
-        throw std::runtime_error(error.toStdString());
+    ProjectFile::Read(filePath, simulations, comments);
 }
 
 void KelvoMainForm::update_proFile(const QString& path)
 {
-    QString error;
-    if (!ProjectFile::Write(path + QStringLiteral(".pro"), simDataTempList, _commentListListMain, &error))
-        AppGlobals::ReportError(this, error);
+    AppGlobals::Guard(this, [&] { ProjectFile::Write(path + QStringLiteral(".pro"), simDataTempList, _commentListListMain); });
 }
 
 void KelvoMainForm::newProjectToolStripMenuItem_Click()

@@ -241,9 +241,7 @@ int readDataFile(Shape& shape, const QStringList& dataList, const QString& dataP
     if (!Platform::Path::FileExists(dataPath))
         throw Platform::FileNotFoundError(dataPath);
     Platform::Utf8LineReader reader;
-    QString error;
-    if (!reader.Open(dataPath, &error))
-        throw Platform::IOError(error);
+    reader.Open(dataPath);
 
     std::string_view line;
     std::vector<std::string_view> names;
