@@ -25,7 +25,8 @@ CheckedListBoxMultipleSelector::CheckedListBoxMultipleSelector(QWidget* parent)
     ItemsListBox = new QListWidget(groupBox1);
     ItemsListBox->setObjectName(QStringLiteral("ItemsListBox"));
     ItemsListBox->setFont(Detail::SizedFont(font(), 9));
-    ItemsListBox->setMinimumSize(153, 75);
+    ItemsListBox->setFixedWidth(153);
+    ItemsListBox->setMinimumHeight(75);
     FrequencyComboBox = new QComboBox(groupBox1);
     FrequencyComboBox->setObjectName(QStringLiteral("FrequencyComboBox"));
     FrequencyComboBox->setFont(Detail::SizedFont(font(), 9));
