@@ -1,6 +1,6 @@
 #include "CheckedListBoxMultipleSelector.h"
 
-#include "ControlFonts.h"
+#include "ControlParts.h"
 #include "ValueText.h"
 
 #include <QComboBox>
@@ -19,9 +19,8 @@ CheckedListBoxMultipleSelector::CheckedListBoxMultipleSelector(QWidget* parent)
     setMinimumSize(370, 140);
     setContentsMargins(10, 10, 10, 10);
 
-    groupBox1 = new QGroupBox(QStringLiteral("Name"), this);
-    groupBox1->setObjectName(QStringLiteral("groupBox1"));
-    groupBox1->setFont(Detail::SizedFont(font(), 9.75, true));
+    groupBox1 = Detail::FillWithGroupBox(this, QStringLiteral("groupBox1"), QStringLiteral("Name"),
+                                       Detail::SizedFont(font(), 9.75, true));
     ItemsListBox = new QListWidget(groupBox1);
     ItemsListBox->setObjectName(QStringLiteral("ItemsListBox"));
     ItemsListBox->setFont(Detail::SizedFont(font(), 9));
@@ -36,9 +35,6 @@ CheckedListBoxMultipleSelector::CheckedListBoxMultipleSelector(QWidget* parent)
     inner->addWidget(ItemsListBox);
     inner->addWidget(FrequencyComboBox, 0, Qt::AlignVCenter);
     inner->addStretch(1);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(groupBox1);
 
     const std::pair<std::uint16_t, std::uint16_t> choices[] = {{0, 1}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}};
     for (const auto& [howMany, outOf] : choices) {

@@ -1,6 +1,6 @@
 #include "ComboBoxSelector.h"
 
-#include "ControlFonts.h"
+#include "ControlParts.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,9 +16,8 @@ ComboBoxSelector::ComboBoxSelector(QWidget* parent)
     resize(130, 70);
     setMinimumSize(130, 70);
 
-    groupBox1 = new QGroupBox(QStringLiteral("Name"), this);
-    groupBox1->setObjectName(QStringLiteral("groupBox1"));
-    groupBox1->setFont(Detail::SizedFont(font(), 9.75, true));
+    groupBox1 = Detail::FillWithGroupBox(this, QStringLiteral("groupBox1"), QStringLiteral("Name"),
+                                       Detail::SizedFont(font(), 9.75, true));
     ItemsValue = new QComboBox(groupBox1);
     ItemsValue->setObjectName(QStringLiteral("ItemsValue"));
     ItemsValue->setFont(Detail::SizedFont(font(), 11.25));
@@ -26,9 +25,6 @@ ComboBoxSelector::ComboBoxSelector(QWidget* parent)
     auto* inner = new QVBoxLayout(groupBox1);
     inner->addStretch(1);
     inner->addWidget(ItemsValue);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(groupBox1);
 
     connect(ItemsValue, &QComboBox::currentIndexChanged, this, &ComboBoxSelector::ItemsValue_SelectedIndexChanged);
 }

@@ -1,6 +1,6 @@
 #include "SliderSelector.h"
 
-#include "ControlFonts.h"
+#include "ControlParts.h"
 #include "ValueText.h"
 
 #include <QGroupBox>
@@ -18,9 +18,8 @@ SliderSelector::SliderSelector(QWidget* parent)
     resize(214, 100);
     setMinimumSize(200, 100);
 
-    groupBox = new QGroupBox(QStringLiteral("Name"), this);
-    groupBox->setObjectName(QStringLiteral("groupBox"));
-    groupBox->setFont(Detail::SizedFont(font(), 9.75, true));
+    groupBox = Detail::FillWithGroupBox(this, QStringLiteral("groupBox"), QStringLiteral("Name"),
+                                       Detail::SizedFont(font(), 9.75, true));
 
     minimumLabel = new QLabel(QStringLiteral("Minimum"), groupBox);
     minimumLabel->setObjectName(QStringLiteral("minimumLabel"));
@@ -47,9 +46,6 @@ SliderSelector::SliderSelector(QWidget* parent)
     inner->addLayout(labels);
     inner->addStretch(1);
     inner->addWidget(trackBar);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(groupBox);
 
     connect(trackBar, &QSlider::valueChanged, this, &SliderSelector::trackBar_ValueChanged);
 }

@@ -1,6 +1,6 @@
 #include "ValueSelectorFormCore.h"
 
-#include "ControlFonts.h"
+#include "ControlParts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -47,9 +47,8 @@ ValueSelectorFormCore::ValueSelectorFormCore(QWidget* parent)
 {
     setObjectName(QStringLiteral("ValueSelectorForm"));
 
-    SelectorGroup = new QGroupBox(this);
-    SelectorGroup->setObjectName(QStringLiteral("SelectorGroup"));
-    SelectorGroup->setFont(Detail::SizedFont(font(), 11.25));
+    SelectorGroup = Detail::FillWithGroupBox(this, QStringLiteral("SelectorGroup"), QString(),
+                                       Detail::SizedFont(font(), 11.25));
     availableLabel = makeCaption(QStringLiteral("availableLabel"), AvailableText().Value(), SelectorGroup);
     MaximumLabel = makeCaption(QStringLiteral("MaximumLabel"), MaximumText().Value(), SelectorGroup);
     selectedLabel = makeCaption(QStringLiteral("selectedLabel"), SelectedText().Value(), SelectorGroup);
@@ -73,12 +72,9 @@ ValueSelectorFormCore::ValueSelectorFormCore(QWidget* parent)
     grid->addWidget(AvailableValuesList, 1, 0);
     grid->addLayout(buttons, 1, 1);
     grid->addWidget(SelectedValuesList, 1, 2);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(SelectorGroup);
 
     // Never smaller than its contents, whose fonts are known only once it is polished.
-    outer->setSizeConstraint(QLayout::SetMinimumSize);
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
     setMinimumSize(320, 130);
     resize(353, 146);
 

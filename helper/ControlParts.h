@@ -1,5 +1,9 @@
 #pragma once
 #include <QFont>
+#include <QString>
+
+class QGroupBox;
+class QWidget;
 
 namespace Helper::Detail {
 
@@ -11,5 +15,8 @@ inline QFont SizedFont(const QFont& base, qreal points, bool bold = false)
     font.setBold(bold);
     return font;
 }
+
+// A group box that fills `control` edge to edge (through a vertical layout without margins).
+QGroupBox* FillWithGroupBox(QWidget* control, const QString& objectName, const QString& text, const QFont& font);
 
 } // namespace Helper::Detail
