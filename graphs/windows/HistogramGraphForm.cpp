@@ -7,6 +7,10 @@
 #include "HistogramGraph.h"
 #include "LanguageHelper.h"
 #include "Languages.h"
+#include "MultipleSliderForm.h"
+#include "RangeValues.h"
+#include "SingleValue.h"
+#include "SliderSelector.h"
 #include "MergedAverageFile.h"
 #include "Paths.h"
 #include "Trace.h"
@@ -143,6 +147,7 @@ void HistogramGraphForm::Load()
         InitializeGraph(inputFiles.value(0));
     if (graphDetails && dataLoadStatus == 1)
         InitializePrint();
+    FinishLoading();
 }
 
 void HistogramGraphForm::BuildHistogramItems()
@@ -246,8 +251,10 @@ void HistogramGraphForm::InitializeGraph(const QStringList& files)
     isAverage = true;
     StartProvisionalGraph(QString());
     try {
-        mergedFilePath = MergedAverageFile::NeoFileMergerhistGraph(files);
-        _dataFilePath = AppGlobals::MapPath(mergedFilePath);
+        // A folder of the window's own: no other window shares the merged file.
+        const QString merged = MergedAverageFile::NeoFileMergerhistGraph(files, MergeFolder());
+        SetMergedFilePath(merged);
+        _dataFilePath = AppGlobals::MapPath(merged);
         StartProvisionalGraph(Platform::Path::GetFileName(_dataFilePath));
         GetHistogramData(_dataFilePath);
         if (!histogramData)
@@ -438,12 +445,25 @@ void HistogramGraphForm::SetGraphSize(int width, int height)
     RedrawAfterAction();
 }
 
+std::optional<QSize> HistogramGraphForm::AskSizeWithSliders(QWidget* owner, const SizeRequest& r)
+{
+    auto width = std::make_shared<Helper::SingleValue<int>>(r.width);
+    auto height = std::make_shared<Helper::SingleValue<int>>(r.height);
+    auto* widthSlider = new Helper::SliderSelector(r.widthTitle, Helper::RangeValues<int>(r.minWidth, r.maxWidth));
+    widthSlider->setSelectedValue(width);
+    auto* heightSlider = new Helper::SliderSelector(r.heightTitle, Helper::RangeValues<int>(r.minHeight, r.maxHeight));
+    heightSlider->setSelectedValue(height);
+    Helper::MultipleSliderForm dialog({widthSlider, heightSlider}, owner);
+    dialog.setWindowTitle(r.title);
+    if (Platform::Dialogs::Instance().Exec(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return QSize(width->Value(), height->Value());
+}
+
 void HistogramGraphForm::changeGraphSizeItem_Click()
 {
     const SizeRequest request = GraphSizeRequest();
-    std::optional<QSize> chosen;
-    if (sizeAsker())
-        chosen = sizeAsker()(this, request);
+    const std::optional<QSize> chosen = sizeAsker() ? sizeAsker()(this, request) : AskSizeWithSliders(this, request);
     if (chosen)
         SetGraphSize(chosen->width(), chosen->height());
 }

@@ -53,11 +53,9 @@ public:
     ~HistogramGraphForm() override;
 
     // Reads the data, lets the user choose what to show and draws the grid; the outcome is
-    // DataLoadStatus.
-    void Load();
+    // DataLoadStatus, also reported through loadFinished.
+    void Load() override;
 
-    // The merged average file written for this window ("" for one file).
-    QString MergedFilePath() const { return mergedFilePath; }
     bool IsAverage() const { return isAverage; }
     int HistogramWidth() const { return histogramWidth; }
     int HistogramHeight() const { return histogramHeight; }
@@ -86,6 +84,9 @@ public:
     };
     using SizeAsker = std::function<std::optional<QSize>(QWidget* owner, const SizeRequest& request)>;
     static void SetSizeAsker(SizeAsker asker);
+    // The default: the Helper library's slider dialog, width slider then height slider (so the
+    // height shows above), through the dialog seam.
+    static std::optional<QSize> AskSizeWithSliders(QWidget* owner, const SizeRequest& request);
     SizeRequest GraphSizeRequest() const;
 
     QAction* changeGraphSizeItem = nullptr;
@@ -132,7 +133,6 @@ private:
     QPen pencil{QColor(Qt::black), 1};
     QScrollArea* histogramControl = nullptr;
     HistogramCanvas* canvas = nullptr;
-    QString mergedFilePath;
     QStringList inputFiles;
 
     // The last redraw: its cells, the settings they are drawn with, and the pictures kept.

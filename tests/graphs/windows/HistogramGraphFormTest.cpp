@@ -3,12 +3,14 @@
 #include "HistogramGraphForm.h"
 #include "Languages.h"
 #include "ScriptedDialogs.h"
+#include "SliderSelector.h"
 #include "TestUtil.h"
 #include "Trace.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -329,4 +331,49 @@ TEST_F(HistogramGraphFormTest, ItsTextsComeFromTheLabelFileInEachLanguage)
     EXPECT_EQ(w->histogramShowErrorBarsItem->text(), "Show error bars");
     EXPECT_TRUE(dialogs.messages.empty());
     Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+}
+
+TEST_F(HistogramGraphFormTest, TheSliderDialogSetsTheSizeAndCancelKeepsIt)
+{
+    const auto w = single(write("h.txt", threeSpecies));
+    struct Case {
+        const char* name;
+        std::optional<int> moveWidthTo, moveHeightTo;
+        bool ok;
+        QSize size;
+    };
+    // The window's client area is 539 x 307: the starting width 620 lies above the width range.
+    const Case cases[] = {
+        {"OK without moving keeps a start outside the range", {}, {}, true, QSize(620, 300)},
+        {"moved, then Cancel", 510, 250, false, QSize(620, 300)},
+        {"moved, then OK", 510, 250, true, QSize(510, 250)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.execAnswers.push_back([&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Graph Size");
+            const QList<Helper::SliderSelector*> sliders = d.findChildren<Helper::SliderSelector*>();
+            EXPECT_EQ(sliders.size(), 2);
+            Helper::SliderSelector* width = nullptr;
+            Helper::SliderSelector* height = nullptr;
+            for (Helper::SliderSelector* s : sliders)
+                (s->Title() == "Width" ? width : height) = s;
+            if (!width || !height)
+                return int(QDialog::Rejected);
+            EXPECT_LT(d.layout()->indexOf(height), d.layout()->indexOf(width)); // height above width
+            EXPECT_EQ(width->trackBar->minimum(), 500);
+            EXPECT_EQ(width->trackBar->maximum(), 539);
+            EXPECT_EQ(height->trackBar->minimum(), 200);
+            EXPECT_EQ(height->trackBar->maximum(), 307);
+            if (c.moveWidthTo)
+                width->trackBar->setValue(*c.moveWidthTo);
+            if (c.moveHeightTo)
+                height->trackBar->setValue(*c.moveHeightTo);
+            d.done(c.ok ? QDialog::Accepted : QDialog::Rejected);
+            return d.result();
+        });
+        w->changeGraphSizeItem->trigger();
+        EXPECT_EQ(QSize(w->HistogramWidth(), w->HistogramHeight()), c.size);
+        w->SetGraphSize(620, 300);
+    }
 }
