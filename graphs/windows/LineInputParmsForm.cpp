@@ -79,11 +79,7 @@ void LineInputParmsForm::InitializeComponent()
     connect(lineBtnBack, &QPushButton::clicked, this, &LineInputParmsForm::lineBtnBack_Click);
 }
 
-void LineInputParmsForm::report(const QString& message)
-{
-    Platform::Trace::DebugWriteLine(message);
-    Platform::Dialogs::Instance().MessageBox(this, message);
-}
+void LineInputParmsForm::report(const QString& message) { AppGlobals::ReportError(this, message); }
 
 void LineInputParmsForm::LineInputParmsForm_Load()
 {
