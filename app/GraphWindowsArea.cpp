@@ -1,5 +1,6 @@
 #include "GraphWindowsArea.h"
 
+#include "AppGlobals.h"
 #include "Dialogs.h"
 #include "GraphDataFile.h"
 #include "GraphForm.h"
@@ -201,18 +202,10 @@ void GraphWindowsArea::openGraphicFile()
             QStringLiteral("Le fichier %1 n'est pas un fichier de graphe lin\u00e9aire (*%2) : seuls les graphes "
                            "lin\u00e9aires peuvent \u00eatre ouverts.")
                 .arg(name, GraphDataFile::lineGraphExt));
-        Platform::Trace::DebugWriteLine(message);
-        Platform::Dialogs::Instance().MessageBox(&m_form, message);
+        AppGlobals::ReportError(&m_form, message);
         return;
     }
-    try {
-        auto* window = new LineGraphForm(path, &m_form);
-        window->show();
-    } catch (const std::exception& e) {
-        const QString message = QString::fromUtf8(e.what());
-        Platform::Trace::DebugWriteLine(message);
-        Platform::Dialogs::Instance().MessageBox(&m_form, message);
-    }
+    AppGlobals::Guard(&m_form, [&] { (new LineGraphForm(path, &m_form))->show(); });
 }
 
 } // namespace Kelvo

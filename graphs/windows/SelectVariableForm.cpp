@@ -189,8 +189,6 @@ void SelectVariableForm::SelectVariableForm_Load()
     applyOkRule();
 }
 
-void SelectVariableForm::report(const QString& message) { AppGlobals::ReportError(this, message); }
-
 void SelectVariableForm::refreshSelected()
 {
     m_syncing = true;
@@ -205,24 +203,20 @@ void SelectVariableForm::applyOkRule() { lineBtnOK->setEnabled(m_selection.OkEna
 
 void SelectVariableForm::StartVarAvToSelectButton_Click()
 {
-    try {
+    AppGlobals::Guard(this, [this] {
         m_selection.Add();
         refreshSelected();
         applyOkRule();
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void SelectVariableForm::StratVarSelectToRemoveButton_Click()
 {
-    try {
+    AppGlobals::Guard(this, [this] {
         m_selection.Remove();
         refreshSelected();
         applyOkRule();
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void SelectVariableForm::outputItemChanged(QListWidgetItem* item)
@@ -247,15 +241,13 @@ void SelectVariableForm::lineBtnBack_Click()
 
 void SelectVariableForm::lineBtnOK_Click()
 {
-    try {
+    AppGlobals::Guard(this, [this] {
         _graphicTitle = graphicTitleBox->text();
         for (const QString& message : m_selection.LongNameMessages())
             Platform::Dialogs::Instance().MessageBox(this, message);
         _comboBoxSelectedLList = m_selection.Result();
         accept();
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 GraphDataFile::VariableChoice SelectVariableForm::Ask(const VariableLists& lists, Shape shape,
