@@ -179,7 +179,8 @@ void SelectVariableForm::SelectVariableForm_Load()
     categVarComboBox->addItems(m_selection.CategoryNames());
     for (const QString& name : m_selection.OutputNames()) {
         auto* item = new QListWidgetItem(name, outputVarCheckListBox);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        // Not user-checkable: the click handler toggles, also on the check box itself.
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Unchecked);
     }
     if (categVarComboBox->count() > 0)
