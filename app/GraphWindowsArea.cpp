@@ -105,7 +105,9 @@ int GraphWindowsArea::newGraphForm(Kind kind, Shape shape, const QString&, Compu
     int status = 0;
     const QMetaObject::Connection outcome =
         connect(window, &GraphForm::loadFinished, this, [&status](int reported) { status = reported; });
-    window->Load();
+    // The window reports its own failures; anything else it throws ends the opening here.
+    if (!AppGlobals::Guard(&m_form, [window] { window->Load(); }))
+        status = 0;
     disconnect(outcome);
 
     if (status == 1 && window->GraphDetails()) {
