@@ -18,9 +18,7 @@ void open(Platform::Utf8LineReader& reader, const QString& path)
 {
     if (!Platform::Path::FileExists(path))
         throw Platform::FileNotFoundError(path);
-    QString error;
-    if (!reader.Open(path, &error))
-        throw Platform::IOError(error);
+    reader.Open(path);
 }
 
 // Skips to the header, the first line that is not blank; false when there is none.
@@ -187,9 +185,7 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
         checkRead(reader);
     }
     flush();
-    QString error;
-    if (!writer.Commit(&error))
-        throw Platform::IOError(error);
+    writer.Commit();
     return path;
 }
 
