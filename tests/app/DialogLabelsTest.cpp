@@ -1,6 +1,7 @@
 #include "AboutForm.h"
 #include "GlobalOptionsForm.h"
 #include "Languages.h"
+#include "MultipleFilesSelectionForm.h"
 #include "NameProject.h"
 #include "NewWorkspaceForm.h"
 #include "ScriptedDialogs.h"
@@ -27,6 +28,8 @@ TEST(DialogLabels, EveryRegisteredComponentHasATextInEachLanguage)
         {std::make_unique<Kelvo::NewWorkspaceForm>(),
          {"NewWorkspaceForm", "label_NewWorkName", "label_workspacePath", "button_browse", "button_cancel", "button_create"}},
         {std::make_unique<Kelvo::NameProject>(), {"NameProject", "label1", "nameProjButtonOk", "nameProjButtonCancel"}},
+        {std::make_unique<Kelvo::MultipleFilesSelectionForm>(QString()),
+         {"MultipleFilesSelectionForm", "lblFiles", "btnAdd", "btnDelete"}},
     };
     for (const QString& language : {QStringLiteral("English"), QStringLiteral("Fran\u00E7ais")}) {
         Languages::LoadLabelsByLanguage(language);
