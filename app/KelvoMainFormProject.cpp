@@ -4,12 +4,12 @@
 
 #include "AppGlobals.h"
 #include "Dialogs.h"
+#include "LanguageHelper.h"
 #include "Languages.h"
 #include "NameProject.h"
 #include "Paths.h"
+#include "ProjectEditingArea.h"
 #include "ProjectFile.h"
-#include "TextLines.h"
-#include "Trace.h"
 
 #include <QAction>
 #include <QDir>
@@ -42,15 +42,26 @@ void KelvoMainForm::readProjectFile(const QString& filePath, QStringList& simula
         throw std::runtime_error(error.toStdString());
 }
 
-void KelvoMainForm::update_proFile(const QString& path)
+bool KelvoMainForm::update_proFile(const QString& path)
 {
     QString error;
-    if (!ProjectFile::Write(path + QStringLiteral(".pro"), simDataTempList, _commentListListMain, &error))
-        reportFailure(error);
+    if (ProjectFile::Write(path + QStringLiteral(".pro"), simDataTempList, _commentListListMain, &error))
+        return true;
+    reportFailure(error);
+    return false;
 }
 
 void KelvoMainForm::newProjectToolStripMenuItem_Click()
 {
+    // The project and its results folder live in the workspace: without one they would land in
+    // whatever the current folder is.
+    if (workspacePath.isEmpty()) {
+        Platform::Dialogs::Instance().MessageBox(
+            this, Helper::LanguageHelper::FrenchIfFrancais(
+                      QStringLiteral("No workspace is set: create or choose a workspace first."),
+                      QString::fromUtf8("Aucun espace de travail n'est défini : créez ou choisissez d'abord un espace de travail.")));
+        return;
+    }
     NameProject dialog(this);
     dialog.setWorkspace(workspacePath);
     Platform::Dialogs::Instance().Exec(dialog);
@@ -68,7 +79,8 @@ void KelvoMainForm::newProjectToolStripMenuItem_Click()
     simDataTempList.clear();
     _commentListListMain.clear();
     projectName = dialog.SelectedNameProject();
-    projFileName = projectName + QStringLiteral("_results");
+    // The folder that opening the saved file uses again (stand.north is saved as stand.pro).
+    projFileName = ProjectBaseName() + QStringLiteral("_results");
     try {
         makeFolder(Platform::Path::Combine(workspacePath, projFileName));
         projectNameLbl2->setText(projectName);
@@ -152,6 +164,7 @@ void KelvoMainForm::OpenProject()
 void KelvoMainForm::displayCurrentProject()
 {
     try {
+        m_projectEditing->handProjectToEditor();
         showProjectEditor();
         const QString caption =
             Languages::Text(QStringLiteral("projectNameLbl")).value_or(QStringLiteral("Project loaded : "));
@@ -170,24 +183,8 @@ void KelvoMainForm::editCurrentProjectToolStripMenuItem_Click()
     }
 }
 
-void KelvoMainForm::showProjectEditor()
-{
-    // Until the project editor exists, the project is listed in the log.
-    const auto joined = [](const QString& entry) {
-        const QStringList lines = Platform::SplitLines(entry);
-        return lines.isEmpty() ? QStringLiteral("-") : lines.join(QStringLiteral(", "));
-    };
-    Platform::Trace::WriteLine(
-        QStringLiteral("Project %1: %2 simulation(s)").arg(ProjectBaseName()).arg(simDataTempList.size() / 5));
-    for (qsizetype i = 0; i + 4 < simDataTempList.size(); i += 5)
-        Platform::Trace::WriteLine(QStringLiteral("  %1 : %2 | %3 | %4 | %5")
-                                       .arg(simDataTempList[i], simDataTempList[i + 1], joined(simDataTempList[i + 2]),
-                                            joined(simDataTempList[i + 3]), joined(simDataTempList[i + 4])));
-}
+void KelvoMainForm::showProjectEditor() { m_projectEditing->showProjectEditor(); }
 
-void KelvoMainForm::clearPreviousSim()
-{
-    // The project editor's simulation snapshot; nothing is kept until the editor exists.
-}
+void KelvoMainForm::clearPreviousSim() { m_projectEditing->clearPreviousSim(); }
 
 } // namespace Kelvo
