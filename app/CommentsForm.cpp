@@ -150,8 +150,9 @@ void CommentsForm::layoutRows(const CommentListList& lists)
                 box = label;
             }
             box->move(200, y + 12);
-            // The width the text needs in a label sized to it.
+            // The width the text needs in a bordered label sized to it.
             QLabel measure(row->Text);
+            measure.setFrameShape(QFrame::Box);
             widest = std::max(widest, measure.sizeHint().width());
             boxes << box;
             y += 26;
@@ -159,7 +160,7 @@ void CommentsForm::layoutRows(const CommentListList& lists)
     }
     for (QWidget* box : boxes) {
         box->setMinimumSize(widest, 17);
-        box->resize(std::max(box->width(), widest), std::max(box->height(), 17));
+        box->resize(widest, std::max(box->height(), 17));
     }
     rows->resize(rows->childrenRect().united(QRect(0, 0, 1, 1)).bottomRight().x() + 12,
                  rows->childrenRect().united(QRect(0, 0, 1, 1)).bottom() + 12);

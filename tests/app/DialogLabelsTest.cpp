@@ -3,6 +3,8 @@
 #include "Languages.h"
 #include "NameProject.h"
 #include "NewWorkspaceForm.h"
+#include "SimFileForm.h"
+#include "SimFileFormData.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
 
@@ -27,6 +29,13 @@ TEST(DialogLabels, EveryRegisteredComponentHasATextInEachLanguage)
         {std::make_unique<Kelvo::NewWorkspaceForm>(),
          {"NewWorkspaceForm", "label_NewWorkName", "label_workspacePath", "button_browse", "button_cancel", "button_create"}},
         {std::make_unique<Kelvo::NameProject>(), {"NameProject", "label1", "nameProjButtonOk", "nameProjButtonCancel"}},
+        {std::make_unique<Kelvo::SimFileFormData>(),
+         {"SimFileFormData", "simdatatoolstripAdd", "simdatatoolstripEdit", "simdatabtnCANCEL", "simdatabtnSAVE"}},
+        {std::make_unique<Kelvo::SimFileForm>(),
+         {"SimFileForm", "simfileBtnComments", "simfileFolderlbl", "simfileSimNamelbl", "simfileModelDirlbl",
+          "simfileInitlbl", "simfileThinlbl", "simfileOutPutlbl", "simfileBtnSelectInputModel",
+          "simfileBtnSelectInputInitFile", "simfileBtnSelectInputThinFile", "simfileBtnAdd", "simfileBtnCancel",
+          "simfileBtnDelete", "simfileBtnUpdate"}},
     };
     for (const QString& language : {QStringLiteral("English"), QStringLiteral("Fran\u00E7ais")}) {
         Languages::LoadLabelsByLanguage(language);
