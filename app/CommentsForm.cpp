@@ -202,12 +202,10 @@ void CommentsForm::button1_Click()
         hide();
         return;
     }
-    try {
+    AppGlobals::Guard(this, [&] {
         applyTexts();
         accept();
-    } catch (const std::exception& e) {
-        AppGlobals::ReportError(this, AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 } // namespace Kelvo

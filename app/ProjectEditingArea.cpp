@@ -48,7 +48,7 @@ void ProjectEditingArea::clearPreviousSim() { m_editor->clearPreviousSim(); }
 void ProjectEditingArea::UpdateCommentsForm()
 {
     using namespace ProjectFile;
-    try {
+    AppGlobals::Guard(&m_form, [&] {
         _viewCommmentListList.clear();
         const QStringList& sims = m_form.simDataTempList;
         const CommentListList& comments = m_form._commentListListMain;
@@ -80,24 +80,19 @@ void ProjectEditingArea::UpdateCommentsForm()
                 ++simulation;
             }
         }
-    } catch (const std::exception& e) {
-        AppGlobals::ReportError(&m_form, AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void ProjectEditingArea::viewComments()
 {
-    try {
+    AppGlobals::Guard(&m_form, [&] {
         UpdateCommentsForm();
         m_comments->setLocalCommentListList(_viewCommmentListList);
         m_comments->setEditable(false);
         m_comments->Reload();
-        if (!m_comments->isVisible()) {
+        if (!m_comments->isVisible())
             m_comments->show();
-        }
-    } catch (const std::exception& e) {
-        AppGlobals::ReportError(&m_form, AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void ProjectEditingArea::refreshCommentsWindow()

@@ -8,7 +8,6 @@
 #include "Paths.h"
 #include "ProjectFile.h"
 #include "TextLines.h"
-#include "Trace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -225,8 +224,6 @@ QStringList SimFileForm::entries() const
             ReadFileBox(textBox5->toPlainText()), ReadFileBox(textBox4->toPlainText())};
 }
 
-void SimFileForm::report(const QString& message) { AppGlobals::ReportError(this, message); }
-
 bool SimFileForm::simDataError()
 {
     const QString name = textBox1->text();
@@ -295,19 +292,16 @@ bool SimFileForm::simDataError()
 
 bool SimFileForm::simNameError()
 {
-    try {
+    bool taken = false;
+    AppGlobals::Guard(this, [&] {
         if (!simDataTempList)
             throw std::runtime_error("Object reference not set to an instance of an object.");
         const QString name = textBox1->text();
-        for (qsizetype i = 0; i < simDataTempList->size(); i += EntryCount)
-            if ((*simDataTempList)[i] == name) {
-                wrongNameFlag = true;
-                return true;
-            }
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
-    return false;
+        for (qsizetype i = 0; i < simDataTempList->size() && !taken; i += EntryCount)
+            taken = (*simDataTempList)[i] == name;
+    });
+    wrongNameFlag = wrongNameFlag || taken;
+    return taken;
 }
 
 CommentList SimFileForm::commentsFollowingLines(const QStringList& simulation) const
@@ -343,7 +337,7 @@ void SimFileForm::simfileBtnAdd_Click()
         done(QDialog::Rejected);
         return;
     }
-    try {
+    AppGlobals::Guard(this, [&] {
         if (!simDataTempList || !_allCommentListList)
             throw std::runtime_error("Object reference not set to an instance of an object.");
         const QStringList simulation = entries();
@@ -352,9 +346,7 @@ void SimFileForm::simfileBtnAdd_Click()
         *_allCommentListList << commentsFollowingLines(simulation);
         addFlag = true;
         done(QDialog::Accepted);
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void SimFileForm::simfileBtnUpdate_Click()
@@ -371,7 +363,7 @@ void SimFileForm::simfileBtnUpdate_Click()
 
 void SimFileForm::updateSimulation()
 {
-    try {
+    AppGlobals::Guard(this, [&] {
         wrongNameFlag = false;
         const qsizetype first = qsizetype(_simulationPos) * EntryCount;
         if (!simDataTempList || !_allCommentListList || _simulationPos < 0 || first + EntryCount > simDataTempList->size())
@@ -384,14 +376,12 @@ void SimFileForm::updateSimulation()
             *_allCommentListList << CommentList();
         (*_allCommentListList)[_simulationPos] = commentsFollowingLines(simulation);
         updateFlag = true;
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void SimFileForm::simfileBtnDelete_Click()
 {
-    try {
+    AppGlobals::Guard(this, [&] {
         const qsizetype first = qsizetype(_simulationPos) * EntryCount;
         if (!simDataTempList || !_allCommentListList || _simulationPos < 0 || first + EntryCount > simDataTempList->size())
             throw std::runtime_error("Index was out of range. Must be non-negative and less than the size of the collection.");
@@ -399,9 +389,7 @@ void SimFileForm::simfileBtnDelete_Click()
         if (_simulationPos < _allCommentListList->size())
             _allCommentListList->removeAt(_simulationPos);
         updateFlag = true;
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    });
     done(QDialog::Accepted);
 }
 
@@ -414,7 +402,7 @@ void SimFileForm::simfileBtnCancel_Click()
 
 void SimFileForm::simfileBtnComments_Click()
 {
-    try {
+    AppGlobals::Guard(this, [&] {
         if (simDataError())
             return;
         const QString name = textBox1->text();
@@ -452,11 +440,7 @@ void SimFileForm::simfileBtnComments_Click()
             if (!row->Text.trimmed().isEmpty())
                 kept << row;
         _commentLocalList = kept;
-    } catch (const std::exception& e) {
-        const QString message = QStringLiteral("simfileBtnComments_Click()\n") + AppGlobals::ErrorText(e);
-        Platform::Trace::DebugWriteLine(message);
-        Platform::Dialogs::Instance().MessageBox(this, message);
-    }
+    }, QStringLiteral("simfileBtnComments_Click()\n"));
 }
 
 void SimFileForm::simfileBtnSelectInputModel_Click()

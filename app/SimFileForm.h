@@ -94,7 +94,6 @@ private:
     QStringList entries() const;
     // The dialog's comments moved onto the lines of `entries`, by their texts.
     CommentList commentsFollowingLines(const QStringList& entries) const;
-    void report(const QString& message);
 
     QStringList* simDataTempList = nullptr;
     CommentListList* _allCommentListList = nullptr;

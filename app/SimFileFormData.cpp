@@ -88,8 +88,6 @@ SimFileFormData::SimFileFormData(QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void SimFileFormData::report(const QString& message) { AppGlobals::ReportError(this, message); }
-
 void SimFileFormData::takeCommentSnapshot()
 {
     // New lists holding the same comments: no comment in a project list is ever changed.
@@ -141,7 +139,7 @@ void SimFileFormData::displayData()
             _filesWhoDontExist = _filesWhoDontExist.value_or(QString()) + entry + QLatin1Char('\n');
     };
     const QStringList& sims = *simDataTempList;
-    try {
+    AppGlobals::Guard(this, [&] {
         for (qsizetype i = 0; i + EntryCount <= sims.size(); i += EntryCount) {
             listBox1->addItem(prefixes[0] + sims[i + NameEntry]);
             listBox1->addItem(prefixes[1] + sims[i + ModelEntry]);
@@ -159,16 +157,12 @@ void SimFileFormData::displayData()
             }
             listBox1->addItem(QString());
         }
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
-    try {
+    });
+    AppGlobals::Guard(this, [&] {
         simdatatoolstripEdit->clear();
         for (qsizetype i = 0; i + EntryCount <= sims.size(); i += EntryCount)
             simdatatoolstripEdit->addAction(sims[i + NameEntry]);
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void SimFileFormData::showSimulationDialog(SimFileForm& dialog)
@@ -183,7 +177,7 @@ void SimFileFormData::showSimulationDialog(SimFileForm& dialog)
 
 void SimFileFormData::simdatatoolstripAdd_Click()
 {
-    try {
+    AppGlobals::Guard(this, [&] {
         SimFileForm dialog(this);
         dialog.setAllCommentsToDisplay(*_commentsListList);
         dialog.setSelectedDirectory(_SelectedDirectory);
@@ -192,14 +186,12 @@ void SimFileFormData::simdatatoolstripAdd_Click()
         if (dialog.ADD() && dialog.DirectoryHasPath() && dialog.InitFileHasFilePath())
             simdatabtnCANCEL->setEnabled(true);
         displayData();
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void SimFileFormData::editSimulation(int p)
 {
-    try {
+    AppGlobals::Guard(this, [&] {
         const qsizetype first = qsizetype(p - 1) * EntryCount;
         if (p < 1 || first + EntryCount > simDataTempList->size())
             throw std::runtime_error("Index was out of range. Must be non-negative and less than the size of the collection.");
@@ -219,15 +211,13 @@ void SimFileFormData::editSimulation(int p)
         showSimulationDialog(dialog);
         if (dialog.HasBeenUpdated())
             simdatabtnCANCEL->setEnabled(true);
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    });
     displayData();
 }
 
 void SimFileFormData::simdatabtnSAVE_Click()
 {
-    try {
+    AppGlobals::Guard(this, [&] {
         // Checked against the folder as it is now.
         displayData();
         if (_filesWhoDontExist && !_filesWhoDontExist->isEmpty()) {
@@ -243,9 +233,7 @@ void SimFileFormData::simdatabtnSAVE_Click()
         simDataOriginalList = *simDataTempList;
         takeCommentSnapshot();
         accept();
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void SimFileFormData::simdatabtnCANCEL_Click()

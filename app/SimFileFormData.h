@@ -67,7 +67,6 @@ private:
     // Shows the dialog until its name is not taken.
     void showSimulationDialog(SimFileForm& dialog);
     void takeCommentSnapshot();
-    void report(const QString& message);
 
     QStringList m_noSimulations;
     CommentListList m_noComments;
