@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QScrollArea>
 #include <QScreen>
 #include <stdexcept>
@@ -64,10 +65,20 @@ CommentsForm::CommentsForm(QWidget* parent)
     button1->resize(75, 23);
     connect(button1, &QPushButton::clicked, this, &CommentsForm::button1_Click);
 
-    if (parent)
-        move(parent->geometry().center() - rect().center());
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+}
+
+void CommentsForm::showEvent(QShowEvent* event)
+{
+    // Centred on the owner where it stands when first shown (the view window is made before
+    // the main window has its place).
+    if (!m_placed) {
+        m_placed = true;
+        if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+            move(owner->frameGeometry().center() - rect().center());
+        else if (QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    QDialog::showEvent(event);
 }
 
 QString CommentsForm::BoxKey(const Comment& row)
@@ -138,6 +149,8 @@ void CommentsForm::layoutRows(const CommentListList& lists)
             if (_editable) {
                 auto* edit = new QLineEdit(row->Text, rows);
                 edit->setObjectName(BoxKey(*row));
+                // One row is 26 pixels: the box of the next line must not overlap this one.
+                edit->resize(edit->width(), 20);
                 box = edit;
             } else {
                 auto* label = new QLabel(row->Text, rows);

@@ -41,6 +41,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void layoutRows(const CommentListList& lists);
@@ -49,6 +50,7 @@ private:
     bool _editable = false;
     CommentList _listOFComment;
     CommentListList _listlistOfComment;
+    bool m_placed = false;
 };
 
 } // namespace Kelvo
