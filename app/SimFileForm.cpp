@@ -80,6 +80,15 @@ QPushButton* button(QWidget* parent, const char* name, const char* text, const Q
     return b;
 }
 
+template <class Box>
+Box* box(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* b = new Box(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(geometry);
+    return b;
+}
+
 void setRed(QWidget* w)
 {
     QPalette p = w->palette();
@@ -103,30 +112,20 @@ SimFileForm::SimFileForm(QWidget* parent)
     label3->setWordWrap(true);
     setRed(label3);
     simfileSimNamelbl = label(this, "simfileSimNamelbl", "Name of the simulation :", {12, 58, 330, 16});
-    textBox1 = new QLineEdit(this);
-    textBox1->setObjectName(QStringLiteral("textBox1"));
-    textBox1->setGeometry(12, 76, 337, 22);
+    textBox1 = box<QLineEdit>(this, "textBox1", {12, 76, 337, 22});
     simfileModelDirlbl = label(this, "simfileModelDirlbl", "Model ( .exe ) :", {12, 104, 330, 16});
-    textBox3 = new QLineEdit(this);
-    textBox3->setObjectName(QStringLiteral("textBox3"));
-    textBox3->setGeometry(12, 122, 337, 22);
+    textBox3 = box<QLineEdit>(this, "textBox3", {12, 122, 337, 22});
     simfileBtnSelectInputModel = button(this, "simfileBtnSelectInputModel", "Select...", {355, 121, 75, 24});
     simfileInitlbl = label(this, "simfileInitlbl", "Initialization file ( .csv or .txt ):", {12, 150, 330, 16});
-    textBox2 = new QPlainTextEdit(this);
-    textBox2->setObjectName(QStringLiteral("textBox2"));
-    textBox2->setGeometry(12, 168, 337, 72);
+    textBox2 = box<QPlainTextEdit>(this, "textBox2", {12, 168, 337, 72});
     simfileBtnSelectInputInitFile = button(this, "simfileBtnSelectInputInitFile", "Select...", {355, 168, 75, 24});
     simfileThinlbl = label(this, "simfileThinlbl", "Intervention file(s)", {12, 246, 330, 16});
-    textBox5 = new QPlainTextEdit(this);
-    textBox5->setObjectName(QStringLiteral("textBox5"));
-    textBox5->setGeometry(12, 264, 337, 60);
+    textBox5 = box<QPlainTextEdit>(this, "textBox5", {12, 264, 337, 60});
     simfileBtnSelectInputThinFile = button(this, "simfileBtnSelectInputThinFile", "Select...", {355, 264, 75, 24});
     simfileOutPutlbl = label(this, "simfileOutPutlbl", "Output file(s)", {12, 330, 330, 16});
-    textBox4 = new QPlainTextEdit(this);
-    textBox4->setObjectName(QStringLiteral("textBox4"));
-    textBox4->setGeometry(12, 348, 337, 60);
-    for (QPlainTextEdit* box : {textBox2, textBox5, textBox4})
-        box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    textBox4 = box<QPlainTextEdit>(this, "textBox4", {12, 348, 337, 60});
+    for (QPlainTextEdit* lines : {textBox2, textBox5, textBox4})
+        lines->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     simfileBtnComments = button(this, "simfileBtnComments", "Comments", {12, 414, 90, 24});
     simfileBtnDelete = button(this, "simfileBtnDelete", "Delete", {108, 414, 75, 24});
@@ -443,20 +442,26 @@ void SimFileForm::simfileBtnComments_Click()
     }, QStringLiteral("simfileBtnComments_Click()\n"));
 }
 
+QString SimFileForm::pickFile(const QString& title, const QString& filter, const QString& extension)
+{
+    // The file dialogs of the seam give the process's current folder back themselves.
+    Platform::Dialogs::FileRequest request;
+    request.title = title;
+    request.initialDirectory = _SelectedDirectory;
+    request.filter = filter;
+    request.defaultExtension = extension;
+    const Platform::Dialogs::FileAnswer answer = Platform::Dialogs::Instance().OpenFile(this, request, false);
+    return answer.files.isEmpty() ? QString() : answer.files.first();
+}
+
 void SimFileForm::simfileBtnSelectInputModel_Click()
 {
-    Platform::Dialogs::FileRequest request;
-    request.title = QStringLiteral("Select the model");
-    request.initialDirectory = _SelectedDirectory;
     // Models built here have no extension: every file can be picked too.
-    request.filter = QStringLiteral("Model (*.exe)|*.exe|bat files (*.bat)|*.bat|All files (*)|*");
-    request.defaultExtension = QStringLiteral("exe");
-    const QString currentFolder = QDir::currentPath();
-    const Platform::Dialogs::FileAnswer answer = Platform::Dialogs::Instance().OpenFile(this, request, false);
-    QDir::setCurrent(currentFolder);
-    if (answer.files.isEmpty())
-        return;
-    textBox3->setText(Platform::Path::GetFileName(answer.files.first()));
+    const QString file = pickFile(QStringLiteral("Select the model"),
+                                  QStringLiteral("Model (*.exe)|*.exe|bat files (*.bat)|*.bat|All files (*)|*"),
+                                  QStringLiteral("exe"));
+    if (!file.isEmpty())
+        textBox3->setText(Platform::Path::GetFileName(file));
 }
 
 void SimFileForm::simfileBtnSelectInputInitFile_Click()
@@ -471,17 +476,10 @@ void SimFileForm::simfileBtnSelectInputThinFile_Click()
 
 void SimFileForm::pickInputFile(QPlainTextEdit* box, const QString& title)
 {
-    Platform::Dialogs::FileRequest request;
-    request.title = title;
-    request.initialDirectory = _SelectedDirectory;
-    request.filter = QStringLiteral("Text input files (*.txt)|*.txt|CSV input files (*.csv)|*.csv");
-    request.defaultExtension = QStringLiteral("txt");
-    const QString currentFolder = QDir::currentPath();
-    const Platform::Dialogs::FileAnswer answer = Platform::Dialogs::Instance().OpenFile(this, request, false);
-    QDir::setCurrent(currentFolder);
-    if (answer.files.isEmpty())
+    const QString file = pickFile(title, QStringLiteral("Text input files (*.txt)|*.txt|CSV input files (*.csv)|*.csv"),
+                                  QStringLiteral("txt"));
+    if (file.isEmpty())
         return;
-    const QString file = answer.files.first();
     if (cleanFolder(Platform::Path::GetDirectoryName(file)) != cleanFolder(baseFolder(_SelectedDirectory))) {
         Platform::Dialogs::Instance().MessageBox(
             this, LanguageHelper::FrenchIfFrancais(QStringLiteral("You need to stay in the current directory"),

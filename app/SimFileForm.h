@@ -88,6 +88,8 @@ public slots:
     void simfileBtnComments_Click();
 
 private:
+    // The chosen file, or "" when the open dialog was cancelled.
+    QString pickFile(const QString& title, const QString& filter, const QString& extension);
     void pickInputFile(QPlainTextEdit* box, const QString& title);
     void updateSimulation();
     // The five entries as the boxes hold them.

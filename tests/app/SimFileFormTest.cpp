@@ -251,24 +251,22 @@ TEST_F(SimFileFormTest, CommentsChangedInTheDialogAreKeptOnlyByUpdate)
     EXPECT_EQ(comments[0], original);
 
     SimFileForm& u = editDialog(0);
-    dialogs.execAnswers.push_back([](QDialog& w) {
-        auto& window = static_cast<CommentsForm&>(w);
-        for (QLineEdit* box : window.rows->findChildren<QLineEdit*>())
-            box->setText(box->objectName() == "S1\n2\n1\n" ? "   " : "on the model");
-        // The close box: nothing typed is applied.
-        window.close();
-        return 0;
-    });
-    u.simfileBtnComments_Click();
-    EXPECT_EQ(describe(u.LocalComments()), QStringList({"S1 2 1 b.csv old"}));
-    dialogs.execAnswers.push_back([](QDialog& w) {
-        auto& window = static_cast<CommentsForm&>(w);
-        for (QLineEdit* box : window.rows->findChildren<QLineEdit*>())
-            box->setText(box->objectName() == "S1\n2\n1\n" ? "   " : "");
-        window.button1_Click();
-        return 1;
-    });
-    u.simfileBtnComments_Click();
+    // Blank texts everywhere, left by the close box (nothing typed is applied), then saved.
+    for (const bool save : {false, true}) {
+        dialogs.execAnswers.push_back([save](QDialog& w) {
+            auto& window = static_cast<CommentsForm&>(w);
+            for (QLineEdit* box : window.rows->findChildren<QLineEdit*>())
+                box->setText(box->objectName() == "S1\n2\n1\n" ? "   " : "");
+            if (save)
+                window.button1_Click();
+            else
+                window.close();
+            return int(save);
+        });
+        u.simfileBtnComments_Click();
+        if (!save)
+            EXPECT_EQ(describe(u.LocalComments()), QStringList({"S1 2 1 b.csv old"}));
+    }
     EXPECT_TRUE(u.LocalComments().isEmpty()); // blank texts are dropped
     u.simfileBtnUpdate_Click();
     EXPECT_TRUE(u.HasBeenUpdated());
