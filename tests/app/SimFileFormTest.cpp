@@ -264,8 +264,9 @@ TEST_F(SimFileFormTest, CommentsChangedInTheDialogAreKeptOnlyByUpdate)
             return int(save);
         });
         u.simfileBtnComments_Click();
-        if (!save)
+        if (!save) {
             EXPECT_EQ(describe(u.LocalComments()), QStringList({"S1 2 1 b.csv old"}));
+        }
     }
     EXPECT_TRUE(u.LocalComments().isEmpty()); // blank texts are dropped
     u.simfileBtnUpdate_Click();
