@@ -123,6 +123,31 @@ TEST_F(MainFormProjectEditingTest, EditCurrentProjectLooksInTheCurrentWorkspace)
     EXPECT_EQ(TestUtil::readBytes(moved.filePath("trial.pro")), project);
 }
 
+TEST_F(MainFormProjectEditingTest, AFailedSaveIsReportedAndTheEditorStaysOpen)
+{
+    start();
+    form->setWorkplacePath(ws.path());
+    open(onEditor([](SimFileFormData& editor) { editor.close(); }));
+    // A folder has taken the project file's name: the file cannot be written.
+    ASSERT_TRUE(QFile::remove(ws.filePath("trial.pro")));
+    ASSERT_TRUE(QDir(ws.path()).mkdir("trial.pro"));
+    int result = -1;
+    dialogs->execAnswers.push_back(onEditor([&](SimFileFormData& editor) {
+        dialogs->execAnswers.push_back(onSimulation([](SimFileForm& d) { d.simfileBtnDelete_Click(); }));
+        editor.editSimulation(2);
+        editor.setResult(0);
+        editor.simdatabtnSAVE_Click();
+        result = editor.result();
+        EXPECT_TRUE(editor.simdatabtnCANCEL->isEnabled());
+        editor.simdatabtnCANCEL_Click(); // the project as opened comes back
+    }));
+    form->editCurrentProjectToolStripMenuItem->trigger();
+    EXPECT_NE(result, int(QDialog::Accepted));
+    EXPECT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(form->simDataTempList.size(), 10);
+    EXPECT_TRUE(QFileInfo(ws.filePath("trial.pro")).isDir());
+}
+
 TEST_F(MainFormProjectEditingTest, ProjectCommentsWindowShowsTheProjectAndFollowsItsChanges)
 {
     start();

@@ -196,11 +196,11 @@ TEST_F(MainFormProjectTest, SaveWritesTheProjectFileAndReportsAFailure)
     start();
     form->simDataTempList = ExampleSimulations;
     form->_commentListListMain = {{std::make_shared<Kelvo::Comment>(Kelvo::Comment{-1, 0, "S1", "b.csv", "check"})}, {}};
-    form->update_proFile(ws.filePath("trial"));
+    EXPECT_TRUE(form->update_proFile(ws.filePath("trial")));
     EXPECT_EQ(TestUtil::readBytes(ws.filePath("trial.pro")), TestUtil::readBytes(TestUtil::fixture("project/example.pro")));
     EXPECT_TRUE(dialogs->messages.empty());
 
-    form->update_proFile(ws.filePath("no/such/folder/trial"));
+    EXPECT_FALSE(form->update_proFile(ws.filePath("no/such/folder/trial")));
     EXPECT_EQ(dialogs->messages.size(), 1u);
 }
 
