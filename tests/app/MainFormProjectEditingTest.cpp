@@ -198,6 +198,20 @@ TEST_F(MainFormProjectEditingTest, ProjectCommentsWindowShowsTheProjectAndFollow
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
+TEST_F(MainFormProjectEditingTest, ASimulationWithoutCommentListIsReportedAndTheOthersShown)
+{
+    start();
+    form->setWorkplacePath(ws.path());
+    open(onEditor([](SimFileFormData& editor) { editor.close(); }));
+    form->_commentListListMain.removeLast();
+    form->projectCommentToolStripMenuItem->trigger();
+    EXPECT_EQ(dialogs->messages.size(), 1u);
+    const Kelvo::CommentListList& rows = form->m_projectEditing->viewRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].first()->SimulationName, QString("A"));
+    EXPECT_EQ(shownComments(comments()), QStringList{"note on a"});
+}
+
 TEST_F(MainFormProjectEditingTest, NewProjectWithoutAWorkspaceSaysSo)
 {
     start();
