@@ -46,13 +46,14 @@ Kelvo::GraphData makeDocument(int rows, int pattern, Shape shape)
     return d;
 }
 
-void drawFrames(benchmark::State& state, int rows, int pattern, Shape shape)
+void drawFrames(benchmark::State& state, int rows, int pattern, Shape shape, bool curvePixels = true)
 {
     const Kelvo::GraphData doc = makeDocument(rows, pattern, shape);
     QImage image(1920, 1080, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter p(&image);
         Kelvo::LineGraph graph(nullptr);
+        graph.SetCurvePixels(curvePixels);
         graph.DrawGraphic(p, image.rect(), doc);
         p.end();
         benchmark::DoNotOptimize(image.constBits());
@@ -66,6 +67,11 @@ void BM_Render100kSolid(benchmark::State& state) { drawFrames(state, 100000, 0, 
 void BM_Render100kJagged(benchmark::State& state) { drawFrames(state, 100000, -1, Shape::Jagged); }
 void BM_Render100kWorstDashed(benchmark::State& state) { drawFrames(state, 100000, -1, Shape::EveryRowMoves); }
 void BM_Render100kWorstSolid(benchmark::State& state) { drawFrames(state, 100000, 0, Shape::EveryRowMoves); }
+// The same worst case with every piece handed to the painter, as before the curve pixels.
+void BM_Render100kWorstSolidPainter(benchmark::State& state)
+{
+    drawFrames(state, 100000, 0, Shape::EveryRowMoves, false);
+}
 void BM_Render500Dashed(benchmark::State& state) { drawFrames(state, 500, -1, Shape::Smooth); }
 
 } // namespace
@@ -75,6 +81,7 @@ BENCHMARK(BM_Render100kSolid)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render100kJagged)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render100kWorstDashed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render100kWorstSolid)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Render100kWorstSolidPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render500Dashed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
