@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <exception>
+#include <functional>
 
 class QWidget;
 
@@ -20,6 +21,9 @@ public:
 
     // The usual report of a caught failure: the text as a debug line, then a plain message box.
     static void ReportError(QWidget* owner, const QString& message);
+    // Runs a handler's body; what it throws is reported (ReportError) as `prefix` followed by the
+    // failure's message. Returns false when the body failed.
+    static bool RunReported(QWidget* owner, const QString& prefix, const std::function<void()>& body);
     // The text of a caught exception (what() taken as UTF-8).
     static QString ErrorText(const std::exception& e);
 

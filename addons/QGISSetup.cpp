@@ -1,0 +1,126 @@
+#include "QGISSetup.h"
+
+#include "AppGlobals.h"
+#include "Dialogs.h"
+#include "LanguageHelper.h"
+#include "Languages.h"
+#include "Paths.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+
+namespace Kelvo {
+
+QGISSetup::QGISSetup(QWidget* owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("QGISSetup"));
+    setWindowTitle(QStringLiteral("QGISSetup"));
+    setModal(true);
+    setFixedSize(422, 196);
+
+    auto label = [this](const char* name, const char* text, int y) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->move(12, y);
+        return l;
+    };
+    auto button = [this](const char* name, const char* text, int x, int y) {
+        auto* b = new QPushButton(QString::fromLatin1(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(x, y, 75, 23);
+        b->setAutoDefault(false);
+        return b;
+    };
+    QGISDirLbl = label("QGISDirLbl", "QGIS Directory:", 18);
+    QGISDirTb = new QLineEdit(this);
+    QGISDirTb->setObjectName(QStringLiteral("QGISDirTb"));
+    QGISDirTb->setGeometry(12, 37, 317, 20);
+    QGISSelectDirBtn = button("QGISSelectDirBtn", "&Select...", 335, 35);
+    QGISProjectDirLbl = label("QGISProjectDirLbl", "QGIS project file:", 78);
+    QGISProjectTb = new QLineEdit(this);
+    QGISProjectTb->setObjectName(QStringLiteral("QGISProjectTb"));
+    QGISProjectTb->setGeometry(12, 97, 317, 20);
+    QGISSelectProjectBtn = button("QGISSelectProjectBtn", "S&elect...", 335, 95);
+    QGISOkBtn = button("QGISOkBtn", "&OK", 254, 161);
+    QGISCancelBtn = button("QGISCancelBtn", "&Cancel", 335, 161);
+
+    connect(QGISSelectDirBtn, &QPushButton::clicked, this, &QGISSetup::QGISSelectDirBtn_Click);
+    connect(QGISSelectProjectBtn, &QPushButton::clicked, this, &QGISSetup::QGISSelectProjectBtn_Click);
+    connect(QGISOkBtn, &QPushButton::clicked, this, &QGISSetup::QGISOkBtn_Click);
+    connect(QGISCancelBtn, &QPushButton::clicked, this, &QGISSetup::QGISCancelBtn_Click);
+
+    Languages::AddComponent(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{QGISDirLbl, QGISSelectDirBtn, QGISProjectDirLbl,
+                                                      QGISSelectProjectBtn, QGISOkBtn, QGISCancelBtn})
+        Languages::AddComponent(w);
+    Languages::ApplyLng();
+    QGISDirLbl->adjustSize();
+    QGISProjectDirLbl->adjustSize();
+}
+
+void QGISSetup::showEvent(QShowEvent* event)
+{
+    if (!m_loaded)
+        QGISSetup_Load();
+    QDialog::showEvent(event);
+}
+
+void QGISSetup::QGISSetup_Load()
+{
+    m_loaded = true;
+    QGISDirTb->setText(m_folder.value_or(QString()));
+    QGISProjectTb->setText(m_project.value_or(QString()));
+}
+
+void QGISSetup::guarded(const QString& prefix, const std::function<void()>& action)
+{
+    AppGlobals::RunReported(this, prefix, action);
+}
+
+void QGISSetup::QGISSelectDirBtn_Click()
+{
+    guarded(QStringLiteral("QGISSelectDirBtn_Click  "), [this] {
+        const QString chosen = Platform::Dialogs::Instance().BrowseFolder(
+            this, QStringLiteral("Select QGIS application directory"), QGISDirTb->text());
+        if (!chosen.isEmpty())
+            QGISDirTb->setText(chosen);
+    });
+}
+
+void QGISSetup::QGISSelectProjectBtn_Click()
+{
+    guarded(QStringLiteral("QGISSelectProjectBtn_Click   "), [this] {
+        Platform::Dialogs::FileRequest request;
+        request.title = QStringLiteral("Select a QGIS project file");
+        request.filter = QStringLiteral("Quantum GIS Project (*.qgs)|*.qgs");
+        request.defaultExtension = QStringLiteral("qgs");
+        request.initialDirectory = m_workspace;
+        request.fileName = QGISProjectTb->text();
+        const Platform::Dialogs::FileAnswer answer = Platform::Dialogs::Instance().OpenFile(this, request);
+        if (!answer.files.isEmpty())
+            QGISProjectTb->setText(answer.files.front());
+    });
+}
+
+void QGISSetup::QGISOkBtn_Click()
+{
+    guarded(QStringLiteral("QGISOkBtn_Click   "), [this] {
+        if (Platform::Path::IsInside(QGISProjectTb->text(), m_workspace)) {
+            m_folder = QGISDirTb->text();
+            m_project = QGISProjectTb->text();
+            accept();
+            return;
+        }
+        Platform::Dialogs::Instance().MessageBox(
+            this, Helper::LanguageHelper::FrenchIfFrancais(QStringLiteral("Please stay in the workspace\n"),
+                                                           QStringLiteral("S'il vous pla\u00EEt rester dans l'espace de travail\n"))
+                      + m_workspace);
+    });
+}
+
+void QGISSetup::QGISCancelBtn_Click() { reject(); }
+
+} // namespace Kelvo
