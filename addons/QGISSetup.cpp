@@ -75,24 +75,19 @@ void QGISSetup::QGISSetup_Load()
     QGISProjectTb->setText(m_project.value_or(QString()));
 }
 
-void QGISSetup::guarded(const QString& prefix, const std::function<void()>& action)
-{
-    AppGlobals::RunReported(this, prefix, action);
-}
-
 void QGISSetup::QGISSelectDirBtn_Click()
 {
-    guarded(QStringLiteral("QGISSelectDirBtn_Click  "), [this] {
+    AppGlobals::Guard(this, [this] {
         const QString chosen = Platform::Dialogs::Instance().BrowseFolder(
             this, QStringLiteral("Select QGIS application directory"), QGISDirTb->text());
         if (!chosen.isEmpty())
             QGISDirTb->setText(chosen);
-    });
+    }, QStringLiteral("QGISSelectDirBtn_Click  "));
 }
 
 void QGISSetup::QGISSelectProjectBtn_Click()
 {
-    guarded(QStringLiteral("QGISSelectProjectBtn_Click   "), [this] {
+    AppGlobals::Guard(this, [this] {
         Platform::Dialogs::FileRequest request;
         request.title = QStringLiteral("Select a QGIS project file");
         request.filter = QStringLiteral("Quantum GIS Project (*.qgs)|*.qgs");
@@ -102,12 +97,12 @@ void QGISSetup::QGISSelectProjectBtn_Click()
         const Platform::Dialogs::FileAnswer answer = Platform::Dialogs::Instance().OpenFile(this, request);
         if (!answer.files.isEmpty())
             QGISProjectTb->setText(answer.files.front());
-    });
+    }, QStringLiteral("QGISSelectProjectBtn_Click   "));
 }
 
 void QGISSetup::QGISOkBtn_Click()
 {
-    guarded(QStringLiteral("QGISOkBtn_Click   "), [this] {
+    AppGlobals::Guard(this, [this] {
         if (Platform::Path::IsInside(QGISProjectTb->text(), m_workspace)) {
             m_folder = QGISDirTb->text();
             m_project = QGISProjectTb->text();
@@ -118,7 +113,7 @@ void QGISSetup::QGISOkBtn_Click()
             this, Helper::LanguageHelper::FrenchIfFrancais(QStringLiteral("Please stay in the workspace\n"),
                                                            QStringLiteral("S'il vous pla\u00EEt rester dans l'espace de travail\n"))
                       + m_workspace);
-    });
+    }, QStringLiteral("QGISOkBtn_Click   "));
 }
 
 void QGISSetup::QGISCancelBtn_Click() { reject(); }

@@ -1,7 +1,6 @@
 #pragma once
 #include <QDialog>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -46,9 +45,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Runs an action; a failure is reported after the action's name.
-    void guarded(const QString& prefix, const std::function<void()>& action);
-
     QString m_workspace;
     std::optional<QString> m_folder, m_project;
     bool m_loaded = false;

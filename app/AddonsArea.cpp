@@ -70,7 +70,7 @@ void AddonsArea::runAndWait(const QString& program, const QStringList& arguments
 
 void AddonsArea::addDeleteExtensions()
 {
-    AppGlobals::RunReported(&m_form, QString(), [this] {
+    AppGlobals::Guard(&m_form, [this] {
         createExtensionManager();
         m_extensionsData->setExtensionsList(m_form.kelvoExtensions_List);
         m_extensionsData->setWorkplacePath(m_form.workspacePath);
@@ -86,16 +86,16 @@ void AddonsArea::addDeleteExtensions()
 
 void AddonsArea::runExtension(QAction* item)
 {
-    AppGlobals::RunReported(&m_form, QStringLiteral("EXTENSIONstartToolStripMenuItem_Click"), [this, item] {
+    AppGlobals::Guard(&m_form, [this, item] {
         if (!item)
             throw failure(QStringLiteral("no extension"));
         runAndWait(item->objectName(), {});
-    });
+    }, QStringLiteral("EXTENSIONstartToolStripMenuItem_Click"));
 }
 
 void AddonsArea::svsSetup()
 {
-    AppGlobals::RunReported(&m_form, QString(), [this] {
+    AppGlobals::Guard(&m_form, [this] {
         const std::optional<QString> oldDirectory = m_form.SVSDirectory;
         const std::optional<QString> oldTreeForm = m_form.initPathSVS;
         SvsSetupForm_1 paths(&m_form);
@@ -126,7 +126,7 @@ void AddonsArea::svsSetup()
 
 void AddonsArea::svsStart()
 {
-    AppGlobals::RunReported(&m_form, QString(), [this] {
+    AppGlobals::Guard(&m_form, [this] {
         Trees none;
         Trees& trees = m_trees ? *m_trees : none;
         const QString folder = QDir::currentPath();
@@ -160,7 +160,7 @@ void AddonsArea::svsStart()
 
 void AddonsArea::qgisSetup()
 {
-    AppGlobals::RunReported(&m_form, QStringLiteral("QGISsetupToolStripMenuItem_Click :"), [this] {
+    AppGlobals::Guard(&m_form, [this] {
         const std::optional<QString> oldFolder = m_form.QGISProgPath;
         const std::optional<QString> oldProject = m_form.QGISProjectPath;
         QGISSetup dialog(&m_form);
@@ -180,12 +180,12 @@ void AddonsArea::qgisSetup()
             Platform::Trace::WriteLine(QStringLiteral("QGIS project directory: ") + m_form.QGISProjectPath.value_or(QString()));
             m_form.SaveQgisSettings();
         }
-    });
+    }, QStringLiteral("QGISsetupToolStripMenuItem_Click :"));
 }
 
 void AddonsArea::qgisStart()
 {
-    AppGlobals::RunReported(&m_form, QStringLiteral("QGISstartToolStripMenuItem_Click "), [this] {
+    AppGlobals::Guard(&m_form, [this] {
         const QString folder = m_form.QGISProgPath.value_or(QString());
         const QString project = m_form.QGISProjectPath.value_or(QString());
         QString missing;
@@ -204,7 +204,7 @@ void AddonsArea::qgisStart()
             return;
         }
         runAndWait(Platform::Path::Combine(folder, QgisScriptName()), {QStringLiteral("--project"), project});
-    });
+    }, QStringLiteral("QGISstartToolStripMenuItem_Click "));
 }
 
 } // namespace Kelvo

@@ -1,8 +1,10 @@
 #include "SimulationRunner.h"
 
+#include "AppGlobals.h"
 #include "CsvConverter.h"
 #include "DateTimeText.h"
 #include "Dialogs.h"
+#include "LanguageHelper.h"
 #include "Paths.h"
 #include "TextLines.h"
 #include "Trace.h"
@@ -53,8 +55,8 @@ SimulationRunner::~SimulationRunner()
 
 QString SimulationRunner::text(const char* english, const char* french) const
 {
-    const bool isFrench = m_language && m_language() == QString::fromUtf8("Français");
-    return QString::fromUtf8(isFrench ? french : english);
+    return Helper::LanguageHelper::FrenchIfFrancais(m_language ? m_language() : QString(), QString::fromUtf8(english),
+                                                    QString::fromUtf8(french));
 }
 
 void SimulationRunner::setEnabled(QAction* action, bool on)
@@ -72,11 +74,7 @@ void SimulationRunner::enableAfterRun(bool includingEdit)
         setEnabled(m_menus.editCurrentProject, true);
 }
 
-void SimulationRunner::reportFailure(const QString& message)
-{
-    Platform::Trace::DebugWriteLine(message);
-    Platform::Dialogs::Instance().MessageBox(m_dialogParent, message);
-}
+void SimulationRunner::reportFailure(const QString& message) { AppGlobals::ReportError(m_dialogParent, message); }
 
 void SimulationRunner::run()
 {
@@ -224,7 +222,7 @@ void SimulationRunner::simulationProcess_Exited(ModelProcess* sender)
 {
     if (!m_running)
         return;
-    try {
+    AppGlobals::Guard(m_dialogParent, [&] {
         setEnabled(m_menus.stop, false);
         // Every console line of the model goes before its finish line.
         if (sender->console)
@@ -234,9 +232,7 @@ void SimulationRunner::simulationProcess_Exited(ModelProcess* sender)
                                    Platform::GeneralDateTime(exitTime));
         Platform::Trace::WriteLine(QString(""));
         startNextSimulation();
-    } catch (const std::exception& e) {
-        reportFailure(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void SimulationRunner::stop()

@@ -34,17 +34,6 @@ void AppGlobals::ReportError(QWidget* owner, const QString& message)
     Platform::Dialogs::Instance().MessageBox(owner, message);
 }
 
-bool AppGlobals::RunReported(QWidget* owner, const QString& prefix, const std::function<void()>& body)
-{
-    try {
-        body();
-        return true;
-    } catch (const std::exception& e) {
-        ReportError(owner, prefix + ErrorText(e));
-    }
-    return false;
-}
-
 QString AppGlobals::ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 QString AppGlobals::ExecutableFolder()

@@ -470,8 +470,7 @@ void GraphForm::OnPrint()
         if (Platform::Dialogs::Instance().Print(this, *pageSettings))
             PaintPage(*pageSettings, true);
     } catch (const std::exception& e) {
-        Platform::Trace::DebugWriteLine(AppGlobals::ErrorText(e));
-        Platform::Dialogs::Instance().MessageBox(this, AppGlobals::ErrorText(e));
+        AppGlobals::ReportError(this, AppGlobals::ErrorText(e));
     }
 }
 
@@ -496,8 +495,7 @@ void GraphForm::OnPrintPreview()
             Platform::Dialogs::Instance().MessageBox(this, failure);
         }
     } catch (const std::exception& e) {
-        Platform::Trace::DebugWriteLine(AppGlobals::ErrorText(e));
-        Platform::Dialogs::Instance().MessageBox(this, AppGlobals::ErrorText(e));
+        AppGlobals::ReportError(this, AppGlobals::ErrorText(e));
     }
 }
 
@@ -508,8 +506,7 @@ void GraphForm::OnPageSetup()
             InitializePrint();
         Platform::Dialogs::Instance().PageSetup(nullptr, *pageSettings);
     } catch (const std::exception& e) {
-        Platform::Trace::DebugWriteLine(AppGlobals::ErrorText(e));
-        Platform::Dialogs::Instance().MessageBox(this, AppGlobals::ErrorText(e));
+        AppGlobals::ReportError(this, AppGlobals::ErrorText(e));
     }
 }
 
