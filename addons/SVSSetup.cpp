@@ -85,6 +85,11 @@ SVSSetup::SVSSetup(Trees& _trs, InfoTrees& _infoTrees, QWidget* owner)
     }
 }
 
+namespace {
+// The last year listed.
+qint64 listedLast(int last, int step) { return std::min<qint64>(last, qint64(step) * (SVSSetup::MaxYears - 1)); }
+} // namespace
+
 QList<int> SVSSetup::YearsOf(int last, int step)
 {
     QList<int> years;
@@ -92,7 +97,7 @@ QList<int> SVSSetup::YearsOf(int last, int step)
         return years;
     if (step < 1)
         return {0};
-    for (qint64 y = 0; y <= last; y += step)
+    for (qint64 y = 0; y <= listedLast(last, step); y += step)
         years << int(y);
     return years;
 }
@@ -100,9 +105,9 @@ QList<int> SVSSetup::YearsOf(int last, int step)
 QList<int> SVSSetup::IntervalsOf(int last, int step)
 {
     QList<int> intervals;
-    if (step < 1)
+    if (step < 1 || last < 0)
         return intervals;
-    for (qint64 k = 2 * qint64(step); k <= last / 10; k += step)
+    for (qint64 k = 2 * qint64(step); k <= listedLast(last, step) / 10; k += step)
         intervals << int(k);
     return intervals;
 }
@@ -141,8 +146,9 @@ void SVSSetup::comboBox1_SelectedIndexChanged()
     const int last = *lastYear;
     const int step = *stepYears;
     for (int y : YearsOf(last, step)) {
+        // Not user-checkable: the list's own toggle on the tick box would undo the one-click toggle.
         auto* item = new QListWidgetItem(QString::number(y), checkedListBox1);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
     const QSignalBlocker block(comboBox2);

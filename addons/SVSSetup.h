@@ -28,10 +28,13 @@ public:
     // Keeps both by reference; changes `_infoTrees` in place.
     SVSSetup(Trees& _trs, InfoTrees& _infoTrees, QWidget* owner = nullptr);
 
-    // The years of one plot: 0, step, 2 x step, ... up to last (only 0 for a step below 1).
+    // The years of one plot: 0, step, 2 x step, ... up to last (only 0 for a step below 1), at
+    // most MaxYears of them so that a wild last year cannot freeze the dialog.
     static QList<int> YearsOf(int last, int step);
-    // The quick-selection intervals k = 2 x step, 3 x step, ... up to last / 10.
+    // The quick-selection intervals k = 2 x step, 3 x step, ... up to last / 10 (last taken as
+    // the last year listed).
     static QList<int> IntervalsOf(int last, int step);
+    static constexpr int MaxYears = 10001;
 
     QLabel* svsPlotIDlbl = nullptr;
     QComboBox* comboBox3 = nullptr;

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Kelvo {
@@ -56,26 +58,54 @@ bool toFloat(std::string_view w, float& value)
     return r.ec == std::errc() && r.ptr == w.data() + w.size();
 }
 
-bool toWord(std::string_view w, int maxLength, QString& value)
+// Words repeat (identifiers, species codes): each distinct one is decoded once and shared.
+class WordCache {
+public:
+    const QString& get(std::string_view w)
+    {
+        auto it = m_words.find(w);
+        if (it == m_words.end())
+            it = m_words.emplace(std::string(w), QString::fromUtf8(w.data(), qsizetype(w.size()))).first;
+        return it->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_words;
+};
+
+bool toWord(std::string_view w, int maxLength, QString& value, WordCache* cache)
 {
     if (w.size() > size_t(maxLength))
         return false;
-    value = QString::fromUtf8(w.data(), qsizetype(w.size()));
+    value = cache ? cache->get(w) : QString::fromUtf8(w.data(), qsizetype(w.size()));
     return true;
 }
 
-// Reads a device line by line, whatever the line's length.
+// Reads a device line by line, in blocks, whatever the line's length.
 template <typename Fn>
 void forEachLine(QIODevice& device, Fn&& fn)
 {
-    QByteArray line;
-    while (!device.atEnd()) {
-        line = device.readLine();
-        if (line.isEmpty() && !device.atEnd())
-            break; // a read error
-        fn(std::string_view(line.constData(), size_t(line.size())));
+    constexpr qint64 Block = 1 << 20;
+    QByteArray pending;
+    for (;;) {
+        const QByteArray block = device.read(Block);
+        if (block.isEmpty())
+            break;
+        pending += block;
+        std::string_view rest(pending.constData(), size_t(pending.size()));
+        for (size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
+            fn(rest.substr(0, end));
+        pending.remove(0, pending.size() - qsizetype(rest.size()));
     }
+    if (!pending.isEmpty())
+        fn(std::string_view(pending.constData(), size_t(pending.size())));
 }
+
+std::optional<Trees::Tree> parseTree(std::string_view line, WordCache* cache);
 
 template <typename Fn>
 void readFile(const QString& path, QStringList& failures, Fn&& read)
@@ -120,20 +150,14 @@ void Trees::ReadPlotsInfos(const QString& fileName)
 void Trees::ReadTreeDBH(QIODevice& device)
 {
     bool header = true;
-    QString lastId; // consecutive records of one plot share one string
+    WordCache words;
     forEachLine(device, [&](std::string_view line) {
         if (header) {
             header = false;
             return;
         }
-        std::optional<Tree> t = ParseTreeLine(line);
-        if (!t)
-            return;
-        if (t->Plot_ID == lastId)
-            t->Plot_ID = lastId;
-        else
-            lastId = t->Plot_ID;
-        m_trees.append(std::move(*t));
+        if (std::optional<Tree> t = parseTree(line, &words))
+            m_trees.append(std::move(*t));
     });
     m_sorted = false;
 }
@@ -151,21 +175,26 @@ void Trees::ReadPlotsInfos(QIODevice& device)
     });
 }
 
-std::optional<Trees::Tree> Trees::ParseTreeLine(std::string_view line)
+std::optional<Trees::Tree> Trees::ParseTreeLine(std::string_view line) { return parseTree(line, nullptr); }
+
+namespace {
+std::optional<Trees::Tree> parseTree(std::string_view line, WordCache* cache)
 {
+    using Tree = Trees::Tree;
     std::string_view w[16];
     if (words(line, w) < 16)
         return std::nullopt;
     Tree t;
-    if (toInt(w[0], t.Year) && toWord(w[1], MaxPlotIdLength, t.Plot_ID) && toInt(w[2], t.Plot)
+    if (toInt(w[0], t.Year) && toWord(w[1], Trees::MaxPlotIdLength, t.Plot_ID, cache) && toInt(w[2], t.Plot)
         && toFloat(w[3], t.PlotArea) && toInt(w[4], t.TreeID) && toInt(w[5], t.Species)
-        && toWord(w[6], MaxSpecCodeLength, t.SpecCode) && toFloat(w[7], t.DBH) && toFloat(w[8], t.Height)
+        && toWord(w[6], Trees::MaxSpecCodeLength, t.SpecCode, cache) && toFloat(w[7], t.DBH) && toFloat(w[8], t.Height)
         && toFloat(w[9], t.CrownBase) && toFloat(w[10], t.CrownLength) && toFloat(w[11], t.CrownWidth)
         && toFloat(w[12], t.CrRatio) && toFloat(w[13], t.CrRadius) && toFloat(w[14], t.X_Pos)
         && toFloat(w[15], t.Y_Pos))
         return t;
     return std::nullopt;
 }
+} // namespace
 
 std::optional<Trees::PlotInfo> Trees::ParsePlotsInfoLine(std::string_view line)
 {
@@ -173,7 +202,7 @@ std::optional<Trees::PlotInfo> Trees::ParsePlotsInfoLine(std::string_view line)
     if (words(line, w) < 4)
         return std::nullopt;
     PlotInfo r;
-    if (toWord(w[0], MaxPlotIdLength, r.Plot_ID) && toInt(w[1], r.Plot) && toInt(w[2], r.LastYear)
+    if (toWord(w[0], MaxPlotIdLength, r.Plot_ID, nullptr) && toInt(w[1], r.Plot) && toInt(w[2], r.LastYear)
         && toInt(w[3], r.YearStep))
         return r;
     return std::nullopt;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using Kelvo::QGISSetup;
@@ -75,13 +76,19 @@ TEST(SvsSelectionTest, YearsAndQuickSelectionFollowLastYearAndStep)
         // A step below 1 still gives a finite list.
         {100, 0, 1, {}},
         {100, -3, 1, {}},
-        // No overflow near the largest year.
+        // No overflow near the largest year, and never more years than a list can show.
         {2147483647, 1073741824, 2, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SVSSetup::YearsOf(c.last, c.step).size(), c.years) << c.last << " " << c.step;
         EXPECT_EQ(SVSSetup::IntervalsOf(c.last, c.step), c.intervals) << c.last << " " << c.step;
     }
+    const QList<int> wild = SVSSetup::YearsOf(2147483647, 1);
+    EXPECT_EQ(wild.size(), SVSSetup::MaxYears);
+    EXPECT_EQ(wild.back(), SVSSetup::MaxYears - 1);
+    const QList<int> wildIntervals = SVSSetup::IntervalsOf(2147483647, 1);
+    EXPECT_EQ(wildIntervals.front(), 2);
+    EXPECT_EQ(wildIntervals.back(), (SVSSetup::MaxYears - 1) / 10);
 }
 
 TEST(SvsSelectionTest, CascadeFromIdentifierToYearsAndQuickSelection)
@@ -334,4 +341,21 @@ TEST_F(QgisSetupTest, OkStoresBothAndCancelHandsBackWhatWasGiven)
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(d->SelectedDirPathQGISProg(), QStringLiteral("/usr/lib/qgis"));
     EXPECT_EQ(d->SelectedFilePathQGISProject(), ws + "/maps/p.qgs");
+}
+
+TEST(SvsSelectionTest, OneClickTicksAYearOnItsBoxOrItsText)
+{
+    ScriptedDialogs dialogs;
+    Trees t = plotsTable("P1 1 20 10\n");
+    SVSSetup::InfoTrees info;
+    SVSSetup d(t, info);
+    d.show();
+    QListWidget* list = d.checkedListBox1;
+    const QRect first = list->visualItemRect(list->item(0));
+    const QRect second = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(first.left() + 8, first.center().y()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(second.left() + 40, second.center().y()));
+    EXPECT_EQ(d.TickedYears(), (QList<int>{0, 10}));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(first.left() + 8, first.center().y()));
+    EXPECT_EQ(d.TickedYears(), (QList<int>{10}));
 }
