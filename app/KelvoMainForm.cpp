@@ -394,7 +394,7 @@ void KelvoMainForm::newWorkplaceToolStripMenuItem_Click()
 void KelvoMainForm::changeWorkspaceToolStripMenuItem_Click()
 {
     const QString description = Helper::LanguageHelper::FrenchIfFrancais(
-        Languages::getInitLng(), QStringLiteral("Select the folder that will become the current workspace"),
+        QStringLiteral("Select the folder that will become the current workspace"),
         QStringLiteral("S\u00E9lectionnez le dossier qui deviendra l'espace de travail courant"));
     const QString chosen = Platform::Dialogs::Instance().BrowseExistingFolder(this, description, workspacePath);
     if (chosen.isEmpty())

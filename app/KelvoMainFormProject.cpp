@@ -20,11 +20,6 @@
 namespace Kelvo {
 namespace {
 
-QString inLanguage(const QString& english, const QString& french)
-{
-    return Helper::LanguageHelper::FrenchIfFrancais(Languages::getInitLng(), english, french);
-}
-
 void makeFolder(const QString& path)
 {
     if (!QDir().mkpath(path))
@@ -41,16 +36,12 @@ QString KelvoMainForm::ProjectBaseName() const
 
 void KelvoMainForm::readProjectFile(const QString& filePath, QStringList& simulations, CommentListList& comments)
 {
-    QString error;
-    if (!ProjectFile::Read(filePath, simulations, comments, &error))
-        throw std::runtime_error(error.toStdString());
+    ProjectFile::Read(filePath, simulations, comments);
 }
 
 void KelvoMainForm::update_proFile(const QString& path)
 {
-    QString error;
-    if (!ProjectFile::Write(path + QStringLiteral(".pro"), simDataTempList, _commentListListMain, &error))
-        AppGlobals::ReportError(this, error);
+    AppGlobals::Guard(this, [&] { ProjectFile::Write(path + QStringLiteral(".pro"), simDataTempList, _commentListListMain); });
 }
 
 void KelvoMainForm::newProjectToolStripMenuItem_Click()
@@ -92,8 +83,8 @@ void KelvoMainForm::openProjectToolStripMenuItem_Click()
 bool KelvoMainForm::openProjectDialog()
 {
     Platform::Dialogs::FileRequest request;
-    request.title = inLanguage(QStringLiteral("Select a project file (*.pro)"),
-                               QString::fromUtf8("Sélectionnez un fichier de projet (*.pro)"));
+    request.title = Helper::LanguageHelper::FrenchIfFrancais(QStringLiteral("Select a project file (*.pro)"),
+                                                             QString::fromUtf8("Sélectionnez un fichier de projet (*.pro)"));
     request.initialDirectory = workspacePath;
     request.filter = QStringLiteral("(*.pro)|*.pro");
     request.defaultExtension = QStringLiteral("pro");
@@ -113,9 +104,10 @@ void KelvoMainForm::OpenProject()
     const QString path = launchParameter ? Platform::Path::GetFullPath(*launchParameter)
                                          : Platform::Path::Combine(workspacePath, projectName);
     if (!Platform::Path::FileExists(path)) {
-        AppGlobals::ReportError(this, inLanguage(QStringLiteral("The project file \"%1\" does not exist."),
-                                                 QString::fromUtf8("Le fichier de projet \"%1\" n'existe pas."))
-                                          .arg(path));
+        const QString text = Helper::LanguageHelper::FrenchIfFrancais(
+            QStringLiteral("The project file \"%1\" does not exist."),
+            QString::fromUtf8("Le fichier de projet \"%1\" n'existe pas."));
+        AppGlobals::ReportError(this, text.arg(path));
         return;
     }
     QStringList simulations;

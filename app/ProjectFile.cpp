@@ -46,7 +46,7 @@ QString readSection(Lines& in, const QString& marker, std::optional<QString>& li
 
 } // namespace
 
-bool Write(const QString& filePath, const QStringList& simulations, const CommentListList& comments, QString* error)
+void Write(const QString& filePath, const QStringList& simulations, const CommentListList& comments)
 {
     Platform::TextWriter w(filePath);
     auto entry = [&](qsizetype i) { return i < simulations.size() ? simulations[i] : QString(); };
@@ -72,7 +72,7 @@ bool Write(const QString& filePath, const QStringList& simulations, const Commen
             }
         }
     }
-    return w.Commit(error);
+    w.Commit();
 }
 
 void FindComponent(Comment& comment, const QStringList& simulations, qsizetype first)
@@ -90,12 +90,10 @@ void FindComponent(Comment& comment, const QStringList& simulations, qsizetype f
     comment.ComponentPos = simulations.value(first + NameEntry) == comment.Component_Text ? 0 : -1;
 }
 
-bool Read(const QString& filePath, QStringList& simulations, CommentListList& comments, QString* error)
+void Read(const QString& filePath, QStringList& simulations, CommentListList& comments)
 {
-    auto reader = Platform::TextReader::Open(filePath, error);
-    if (!reader)
-        return false;
-    Lines in(*reader);
+    Platform::TextReader reader = Platform::TextReader::Open(filePath);
+    Lines in(reader);
     QStringList sims;
     CommentListList lists;
 
@@ -145,7 +143,6 @@ bool Read(const QString& filePath, QStringList& simulations, CommentListList& co
 
     simulations = sims;
     comments = lists;
-    return true;
 }
 
 } // namespace Kelvo::ProjectFile

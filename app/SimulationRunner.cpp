@@ -3,7 +3,6 @@
 #include "AppGlobals.h"
 #include "CsvConverter.h"
 #include "DateTimeText.h"
-#include "Dialogs.h"
 #include "LanguageHelper.h"
 #include "Paths.h"
 #include "TextLines.h"

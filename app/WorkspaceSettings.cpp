@@ -13,18 +13,7 @@ std::optional<QStringList> readIfPresent(const QString& path)
 {
     if (!Platform::Path::FileExists(path))
         return std::nullopt;
-    QString error;
-    auto lines = Platform::ReadAllLines(path, &error);
-    if (!lines)
-        throw std::runtime_error(error.toStdString());
-    return lines;
-}
-
-void write(const QString& path, const QStringList& lines)
-{
-    QString error;
-    if (!Platform::WriteAllLines(path, lines, &error))
-        throw std::runtime_error(error.toStdString());
+    return Platform::ReadAllLines(path);
 }
 
 std::optional<QString> lineAt(const QStringList& lines, qsizetype i)
@@ -62,12 +51,12 @@ WorkspaceSettings::Defaults WorkspaceSettings::ReadDefaults() const
 
 void WorkspaceSettings::SaveDefaults(const QString& language) const
 {
-    write(Platform::Path::Combine(m_executableFolder, DefaultsFileName()), {workspacePath, language});
+    Platform::WriteAllLines(Platform::Path::Combine(m_executableFolder, DefaultsFileName()), {workspacePath, language});
 }
 
 void WorkspaceSettings::SaveLanguage(const QString& language) const
 {
-    write(workspaceFile(LanguageFileName()), {language});
+    Platform::WriteAllLines(workspaceFile(LanguageFileName()), {language});
 }
 
 void WorkspaceSettings::LoadExtensions()
@@ -77,7 +66,10 @@ void WorkspaceSettings::LoadExtensions()
         kelvoExtensions_List = *lines;
 }
 
-void WorkspaceSettings::SaveExtensions() const { write(workspaceFile(ExtensionsFileName()), kelvoExtensions_List); }
+void WorkspaceSettings::SaveExtensions() const
+{
+    Platform::WriteAllLines(workspaceFile(ExtensionsFileName()), kelvoExtensions_List);
+}
 
 void WorkspaceSettings::LoadQgis()
 {
@@ -92,7 +84,7 @@ void WorkspaceSettings::SaveQgis() const
 {
     if (!QGISProgPath && !QGISProjectPath)
         return;
-    write(workspaceFile(QgisSettingsFileName()), {orEmpty(QGISProgPath), orEmpty(QGISProjectPath)});
+    Platform::WriteAllLines(workspaceFile(QgisSettingsFileName()), {orEmpty(QGISProgPath), orEmpty(QGISProjectPath)});
 }
 
 void WorkspaceSettings::LoadSvs()
@@ -110,7 +102,7 @@ void WorkspaceSettings::SaveSvs() const
 {
     if (!SVSDirectory && !initPathSVS)
         return;
-    write(workspaceFile(SvsSettingsFileName()),
+    Platform::WriteAllLines(workspaceFile(SvsSettingsFileName()),
           {orEmpty(SVSDirectory), orEmpty(initPathSVS), orEmpty(SVSplotsInfoFile), orEmpty(SVStreeDBHfile)});
 }
 

@@ -7,7 +7,8 @@ namespace Kelvo {
 
 // The shell's settings files and the values they hold: the defaults file beside the executable
 // (workspace folder, language) and, in the workspace, the language, extensions, QGIS and SVS
-// files. A read or write that fails throws (the text for the user in what()); the caller reports.
+// files. A read or write that fails throws (Platform::IOError, or std::runtime_error while no
+// workspace is set; the text for the user in what()); the caller reports.
 class WorkspaceSettings {
 public:
     // `executableFolder`: the folder of the defaults file.

@@ -49,8 +49,9 @@ namespace Kelvo {
 
 using namespace Platform::Nrbf;
 
-// Fills a document from the root object of a stream; a friend of the document classes.
-inline bool isTable(const ArrayObject& a)
+namespace {
+
+bool isTable(const ArrayObject& a)
 {
     return a.shape == ArrayShape::Rectangular && a.Rank() == 2 && a.element.binaryType == BinaryType::Primitive
         && a.element.primitive == PrimitiveType::Double;
@@ -81,6 +82,9 @@ private:
     std::unordered_map<std::int32_t, DoubleTable> m_tables;
 };
 
+} // namespace
+
+// Fills a document from the root object of a stream; a friend of the document classes.
 struct GraphFileAccess {
     static void Fill(GraphData& g, const ClassObject& root, TableStorage* tables);
     static void FillDetails(const ClassObject& c, GraphDetails& d);
