@@ -4,7 +4,6 @@
 #include "TextFile.h"
 
 #include <QLocale>
-#include <stdexcept>
 
 namespace Kelvo {
 
@@ -41,12 +40,7 @@ QStringList SVSTrees::Lines() const
     return lines;
 }
 
-void SVSTrees::CreateFile(const QString& FileName) const
-{
-    QString error;
-    if (!Platform::WriteAllLines(FileName, Lines(), &error))
-        throw std::runtime_error(QStringLiteral("Could not write the SVS tree list '%1': %2").arg(FileName, error).toStdString());
-}
+void SVSTrees::CreateFile(const QString& FileName) const { Platform::WriteAllLines(FileName, Lines()); }
 
 QString SVSTrees::IndexLine(const QString& plotId, int plot, int year)
 {

@@ -58,7 +58,7 @@ public:
     // The lines of the file, without line ends.
     QStringList Lines() const;
     // Writes the file; the old file is replaced only once the new one is complete.
-    // Throws std::runtime_error when it cannot be written.
+    // Throws Platform::IOError when it cannot be written.
     void CreateFile(const QString& FileName) const;
 
     // The line that lists a year's tree-list file in the index file.

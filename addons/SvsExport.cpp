@@ -30,10 +30,7 @@ bool ExportSvsTreeLists(Trees& trees, const SVSSetup::InfoTrees& selection, cons
             .CreateFile(Platform::Path::Combine(folder, SVSTrees::YearFileName(year)));
         index << SVSTrees::IndexLine(selection.Plot_ID, selection.Plot, year);
     }
-    const QString indexPath = Platform::Path::Combine(folder, SVSTrees::IndexFileName());
-    QString error;
-    if (!Platform::WriteAllLines(indexPath, index, &error))
-        throw std::runtime_error(QStringLiteral("Could not write '%1': %2").arg(indexPath, error).toStdString());
+    Platform::WriteAllLines(Platform::Path::Combine(folder, SVSTrees::IndexFileName()), index);
     return true;
 }
 
