@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "LanguageHelper.h"
 #include "Languages.h"
+#include "NamedControl.h"
 #include "Paths.h"
 
 #include <QLabel>
@@ -21,31 +22,14 @@ QGISSetup::QGISSetup(QWidget* owner)
     setModal(true);
     setFixedSize(422, 196);
 
-    auto label = [this](const char* name, const char* text, int y) {
-        auto* l = new QLabel(QString::fromLatin1(text), this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->move(12, y);
-        return l;
-    };
-    auto button = [this](const char* name, const char* text, int x, int y) {
-        auto* b = new QPushButton(QString::fromLatin1(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, y, 75, 23);
-        b->setAutoDefault(false);
-        return b;
-    };
-    QGISDirLbl = label("QGISDirLbl", "QGIS Directory:", 18);
-    QGISDirTb = new QLineEdit(this);
-    QGISDirTb->setObjectName(QStringLiteral("QGISDirTb"));
-    QGISDirTb->setGeometry(12, 37, 317, 20);
-    QGISSelectDirBtn = button("QGISSelectDirBtn", "&Select...", 335, 35);
-    QGISProjectDirLbl = label("QGISProjectDirLbl", "QGIS project file:", 78);
-    QGISProjectTb = new QLineEdit(this);
-    QGISProjectTb->setObjectName(QStringLiteral("QGISProjectTb"));
-    QGISProjectTb->setGeometry(12, 97, 317, 20);
-    QGISSelectProjectBtn = button("QGISSelectProjectBtn", "S&elect...", 335, 95);
-    QGISOkBtn = button("QGISOkBtn", "&OK", 254, 161);
-    QGISCancelBtn = button("QGISCancelBtn", "&Cancel", 335, 161);
+    QGISDirLbl = NamedLabel<QLabel>(this, "QGISDirLbl", "QGIS Directory:", 12, 18);
+    QGISDirTb = NamedControl<QLineEdit>(this, "QGISDirTb", QRect(12, 37, 317, 20));
+    QGISSelectDirBtn = NamedControl<QPushButton>(this, "QGISSelectDirBtn", "&Select...", QRect(335, 35, 75, 23));
+    QGISProjectDirLbl = NamedLabel<QLabel>(this, "QGISProjectDirLbl", "QGIS project file:", 12, 78);
+    QGISProjectTb = NamedControl<QLineEdit>(this, "QGISProjectTb", QRect(12, 97, 317, 20));
+    QGISSelectProjectBtn = NamedControl<QPushButton>(this, "QGISSelectProjectBtn", "S&elect...", QRect(335, 95, 75, 23));
+    QGISOkBtn = NamedControl<QPushButton>(this, "QGISOkBtn", "&OK", QRect(254, 161, 75, 23));
+    QGISCancelBtn = NamedControl<QPushButton>(this, "QGISCancelBtn", "&Cancel", QRect(335, 161, 75, 23));
 
     connect(QGISSelectDirBtn, &QPushButton::clicked, this, &QGISSetup::QGISSelectDirBtn_Click);
     connect(QGISSelectProjectBtn, &QPushButton::clicked, this, &QGISSetup::QGISSelectProjectBtn_Click);

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Languages.h"
+#include "NamedControl.h"
 #include "Trees.h"
 
 #include <QCollator>
@@ -27,36 +28,16 @@ SVSSetup::SVSSetup(Trees& _trs, InfoTrees& _infoTrees, QWidget* owner)
     setModal(true);
     setFixedSize(421, 201);
 
-    auto label = [this](const char* name, const char* text, int x, int y) {
-        auto* l = new QLabel(QString::fromLatin1(text), this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->move(x, y);
-        return l;
-    };
-    svsPlotIDlbl = label("svsPlotIDlbl", "Plot ID:", 12, 9);
-    comboBox3 = new QComboBox(this);
-    comboBox3->setObjectName(QStringLiteral("comboBox3"));
-    comboBox3->setGeometry(12, 27, 121, 21);
-    svsPlotNmblbl = label("svsPlotNmblbl", "Plot Number: ", 12, 58);
-    comboBox1 = new QComboBox(this);
-    comboBox1->setObjectName(QStringLiteral("comboBox1"));
-    comboBox1->setGeometry(12, 76, 121, 21);
-    svsYearslbl = label("svsYearslbl", "Years: ", 151, 9);
-    checkedListBox1 = new QListWidget(this);
-    checkedListBox1->setObjectName(QStringLiteral("checkedListBox1"));
-    checkedListBox1->setGeometry(151, 27, 120, 124);
-    svsSelectlbl = label("svsSelectlbl", "Select:", 289, 9);
-    comboBox2 = new QComboBox(this);
-    comboBox2->setObjectName(QStringLiteral("comboBox2"));
-    comboBox2->setGeometry(289, 27, 121, 21);
-    svsBtnOk = new QPushButton(QStringLiteral("OK"), this);
-    svsBtnOk->setObjectName(QStringLiteral("svsBtnOk"));
-    svsBtnOk->setGeometry(254, 166, 75, 23);
-    svsBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    svsBtnCancel->setObjectName(QStringLiteral("svsBtnCancel"));
-    svsBtnCancel->setGeometry(335, 166, 75, 23);
-    svsBtnOk->setAutoDefault(false);
-    svsBtnCancel->setAutoDefault(false);
+    svsPlotIDlbl = NamedLabel<QLabel>(this, "svsPlotIDlbl", "Plot ID:", 12, 9);
+    comboBox3 = NamedControl<QComboBox>(this, "comboBox3", QRect(12, 27, 121, 21));
+    svsPlotNmblbl = NamedLabel<QLabel>(this, "svsPlotNmblbl", "Plot Number: ", 12, 58);
+    comboBox1 = NamedControl<QComboBox>(this, "comboBox1", QRect(12, 76, 121, 21));
+    svsYearslbl = NamedLabel<QLabel>(this, "svsYearslbl", "Years: ", 151, 9);
+    checkedListBox1 = NamedControl<QListWidget>(this, "checkedListBox1", QRect(151, 27, 120, 124));
+    svsSelectlbl = NamedLabel<QLabel>(this, "svsSelectlbl", "Select:", 289, 9);
+    comboBox2 = NamedControl<QComboBox>(this, "comboBox2", QRect(289, 27, 121, 21));
+    svsBtnOk = NamedControl<QPushButton>(this, "svsBtnOk", "OK", QRect(254, 166, 75, 23));
+    svsBtnCancel = NamedControl<QPushButton>(this, "svsBtnCancel", "Cancel", QRect(335, 166, 75, 23));
 
     // One click ticks a year.
     connect(checkedListBox1, &QListWidget::itemClicked, this, [](QListWidgetItem* item) {

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Languages.h"
+#include "NamedControl.h"
 #include "Paths.h"
 
 #include <QDir>
@@ -23,37 +24,20 @@ SvsSetupForm_1::SvsSetupForm_1(QWidget* owner)
     setWindowTitle(QStringLiteral("SvsSetupForm_1"));
     setModal(true);
 
-    auto label = [this](const char* name, const char* text, int y) {
-        auto* l = new QLabel(QString::fromLatin1(text), this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->move(12, y);
-        return l;
-    };
-    auto box = [this](const char* name) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    auto button = [this](const char* name, const char* text) {
-        auto* b = new QPushButton(QString::fromLatin1(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    labelDirectory = label("labelDirectory", "SVS Directory:", 9);
-    textBoxDirectory = box("textBoxDirectory");
-    buttonBrwseDirectory = button("buttonBrwseDirectory", "Browse");
-    labelTrfFile = label("labelTrfFile", "SVS Tree form file (*.trf):", 58);
-    textBoxTrfFile = box("textBoxTrfFile");
-    buttonBrwseTrfFile = button("buttonBrwseTrfFile", "Browse");
-    labelPlotsInfos = label("labelPlotsInfos", "Plots information file (*.txt)", 107);
-    textBoxPlotsInfos = box("textBoxPlotsInfos");
-    buttonBrwsePlotsInfos = button("buttonBrwsePlotsInfos", "Browse");
-    labelTreeDBH = label("labelTreeDBH", "Tree DBH file (*.txt)", 156);
-    textBoxTreeDBH = box("textBoxTreeDBH");
-    buttonBrwseTreeDBH = button("buttonBrwseTreeDBH", "Browse");
-    buttonOK = button("buttonOK", "Ok");
-    buttonCANCEL = button("buttonCANCEL", "Cancel");
+    labelDirectory = NamedLabel<QLabel>(this, "labelDirectory", "SVS Directory:", 12, 9);
+    textBoxDirectory = NamedControl<QLineEdit>(this, "textBoxDirectory");
+    buttonBrwseDirectory = NamedControl<QPushButton>(this, "buttonBrwseDirectory", "Browse", QRect());
+    labelTrfFile = NamedLabel<QLabel>(this, "labelTrfFile", "SVS Tree form file (*.trf):", 12, 58);
+    textBoxTrfFile = NamedControl<QLineEdit>(this, "textBoxTrfFile");
+    buttonBrwseTrfFile = NamedControl<QPushButton>(this, "buttonBrwseTrfFile", "Browse", QRect());
+    labelPlotsInfos = NamedLabel<QLabel>(this, "labelPlotsInfos", "Plots information file (*.txt)", 12, 107);
+    textBoxPlotsInfos = NamedControl<QLineEdit>(this, "textBoxPlotsInfos");
+    buttonBrwsePlotsInfos = NamedControl<QPushButton>(this, "buttonBrwsePlotsInfos", "Browse", QRect());
+    labelTreeDBH = NamedLabel<QLabel>(this, "labelTreeDBH", "Tree DBH file (*.txt)", 12, 156);
+    textBoxTreeDBH = NamedControl<QLineEdit>(this, "textBoxTreeDBH");
+    buttonBrwseTreeDBH = NamedControl<QPushButton>(this, "buttonBrwseTreeDBH", "Browse", QRect());
+    buttonOK = NamedControl<QPushButton>(this, "buttonOK", "Ok", QRect());
+    buttonCANCEL = NamedControl<QPushButton>(this, "buttonCANCEL", "Cancel", QRect());
 
     connect(buttonBrwseDirectory, &QPushButton::clicked, this, &SvsSetupForm_1::buttonBrwseDirectory_Click);
     connect(buttonBrwseTrfFile, &QPushButton::clicked, this, &SvsSetupForm_1::buttonBrwseTrfFile_Click);

@@ -322,6 +322,29 @@ TEST_F(SvsTest, StartWithoutYearsOrWithoutTheViewerSaysWhatIsMissing)
     EXPECT_EQ(TestUtil::readBytes(inCwd("SVS/TreeListIndex.SVS")), "#TREELISTINDEX\r\n\"Plot_ID P1, Plot 1, Year 0.\" \"SVS/Year0.SVS\"\r\n");
 }
 
+TEST_F(SvsTest, AnInputFileThatCannotBeReadIsReportedAtSetUp)
+{
+    startIn();
+    dialogs->execAnswers.push_back([this](QDialog& d) {
+        auto& f = static_cast<Kelvo::SvsSetupForm_1&>(d);
+        f.textBoxDirectory->setText(svsFolder);
+        f.textBoxTrfFile->setText(QStringLiteral("form.trf"));
+        f.textBoxPlotsInfos->setText(ws.filePath(QStringLiteral("plots.txt")));
+        f.textBoxTreeDBH->setText(ws.filePath(QStringLiteral("trees.txt")));
+        f.buttonOK_Click();
+        // Gone between the check and the reading.
+        QFile::remove(ws.filePath(QStringLiteral("trees.txt")));
+        return f.result();
+    });
+    form->SVSSetupToolStripMenuItem_Click();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_TRUE(dialogs->messages[0].text.startsWith(QStringLiteral("These files could not be read:\n\n") + ws.filePath(QStringLiteral("trees.txt"))))
+        << dialogs->messages[0].text.toStdString();
+    // The paths were confirmed and are kept; the selection dialog is not shown on an empty table.
+    EXPECT_EQ(dialogs->execDialogs, (QStringList{"SvsSetupForm_1"}));
+    EXPECT_EQ(form->SVStreeDBHfile, ws.filePath(QStringLiteral("trees.txt")));
+}
+
 TEST_F(SvsTest, CancelledPathsChangeNothing)
 {
     startIn();
