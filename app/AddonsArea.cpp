@@ -138,7 +138,7 @@ void AddonsArea::svsStart()
             return;
         }
         m_svsProgPath = Platform::Path::Combine(m_form.SVSDirectory.value_or(QString()), SvsProgramName());
-        if (!m_form.SVSDirectory || !Platform::Path::FileExists(*m_svsProgPath)) {
+        if (m_form.SVSDirectory.value_or(QString()).isEmpty() || !Platform::Path::FileExists(*m_svsProgPath)) {
             Platform::Dialogs::Instance().MessageBox(
                 &m_form,
                 LanguageHelper::EnglishIfEnglish(
