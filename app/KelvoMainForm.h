@@ -90,7 +90,8 @@ public slots:
     // About
     void aboutToolStripMenuItem_Click();
 
-    // Handlers of later areas (stubs in KelvoMainFormPending.cpp until their owners land).
+    // Projects (KelvoMainFormProject.cpp), runs (KelvoMainFormRun.cpp), and the handlers that
+    // forward to an area object (KelvoMainFormPending.cpp).
     void newProjectToolStripMenuItem_Click();
     void openProjectToolStripMenuItem_Click();
     void editCurrentProjectToolStripMenuItem_Click();
@@ -222,7 +223,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Start-up steps of other areas (stubs in KelvoMainFormPending.cpp until they land).
+    // Start-up steps of the area objects (KelvoMainFormPending.cpp).
     void CreateProjectEditor();   // step 1: before the window's controls are built
     void CreateSvsSelection();    // step 8
     void CreateExtensionManager(); // step 8
