@@ -3,6 +3,7 @@
 // values x 50 times (1,000 cells); time and peak memory. The same read and group-by mean with
 // pandas for comparison (skipped when pandas is not installed).
 #include "BenchMain.h"
+#include "BenchMemory.h"
 #include "DataUtilities.h"
 #include "HistogramDisplayData.h"
 #include "HistogramGraph.h"
@@ -10,11 +11,8 @@
 #include "MergedAverageFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -69,39 +67,21 @@ QStringList files()
     return list;
 }
 
-long statusKb(const char* key)
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(strlen(key))).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile f("/proc/self/clear_refs");
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 void BM_HistogramMergeReadAverage(benchmark::State& state)
 {
     const QStringList list = files();
     long peakDelta = 0;
     size_t rows = 0;
     for (auto _ : state) {
-        const long base = statusKb("VmRSS:");
-        resetPeak();
+        const long base = Bench::StatusKb("VmRSS:");
+        Bench::ResetPeak();
         const QString merged = MergedAverageFile::NeoFileMergerhistGraph(list);
         Histogram::HistogramData data = Histogram::DataUtilities::ReadDataHist(merged);
         rows = data.Items().size();
         data.ComputeAverage();
         if (data.Items().size() != size_t(Years * Plots * SpeciesCount))
             state.SkipWithError("averaging failed");
-        peakDelta = std::max(peakDelta, statusKb("VmHWM:") - base);
+        peakDelta = std::max(peakDelta, Bench::StatusKb("VmHWM:") - base);
         QFile::remove(merged);
     }
     state.counters["rows"] = double(rows);
@@ -151,17 +131,17 @@ void BM_HistogramCellDraw(benchmark::State& state)
 void BM_HistogramGridRedraw1000(benchmark::State& state)
 {
     Histogram::DataUtilities::SetChooseValuesHook([](QWidget*, Histogram::HistogramData&) { return true; });
-    const long before = statusKb("VmRSS:");
-    resetPeak();
+    const long before = Bench::StatusKb("VmRSS:");
+    Bench::ResetPeak();
     HistogramGraphForm window(GraphDetails::GraphTypeParameter::density, gridFile(), 0,
                               GraphDetails::GraphTypeComputation::Default);
     window.Load();
     if (window.DataLoadStatus() != 1 || window.Cells().size() != 1000u)
         state.SkipWithError("the grid did not load");
-    long peakDelta = statusKb("VmHWM:") - before;
+    long peakDelta = Bench::StatusKb("VmHWM:") - before;
     for (auto _ : state) {
         window.RefreshHistogramControl();
-        peakDelta = std::max(peakDelta, statusKb("VmHWM:") - before);
+        peakDelta = std::max(peakDelta, Bench::StatusKb("VmHWM:") - before);
     }
     Histogram::DataUtilities::SetChooseValuesHook({});
     state.counters["cells"] = double(window.Cells().size());
@@ -171,40 +151,7 @@ void BM_HistogramGridRedraw1000(benchmark::State& state)
 
 void BM_PandasHistogramReadGroupByMean(benchmark::State& state)
 {
-    const QString script = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/pandas_histogram.py";
-    QString python;
-    for (const QString& candidate : {QString("/usr/bin/python3"), QString("python3")}) {
-        QProcess probe;
-        probe.start(candidate, {"-c", "import pandas"});
-        if (probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
-            python = candidate;
-            break;
-        }
-    }
-    if (python.isEmpty() || !QFile::exists(script)) {
-        state.SkipWithError("pandas is not installed");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    folder();
-    double peakMb = 0;
-    for (auto _ : state) {
-        QProcess p;
-        p.start(python, {script, folder().path()});
-        p.waitForFinished(600000);
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
-        const auto m = QRegularExpression("seconds=([0-9.]+) rows=(\\d+) groups=(\\d+) peak_kb=(\\d+) base_kb=(\\d+)").match(out);
-        if (!m.hasMatch()) {
-            state.SkipWithError(("pandas script failed: " + QString::fromUtf8(p.readAllStandardError())).toStdString().c_str());
-            break;
-        }
-        state.SetIterationTime(m.captured(1).toDouble());
-        peakMb = (m.captured(4).toDouble() - m.captured(5).toDouble()) / 1024.0;
-        state.counters["rows"] = m.captured(2).toDouble();
-        state.counters["groups"] = m.captured(3).toDouble();
-    }
-    state.counters["peak_MB"] = peakMb;
+    Bench::RunPandasScript(state, "pandas_histogram.py", folder().path());
 }
 
 } // namespace

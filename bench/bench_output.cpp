@@ -1,5 +1,6 @@
 // Reading, merging and averaging model output files for an average stratified graph, compared
 // with pandas doing the same read and group-by mean (skipped when pandas is not installed).
+#include "BenchMemory.h"
 #include "GraphDataFile.h"
 #include "InputDataLine.h"
 #include "MergedAverageFile.h"
@@ -60,25 +61,6 @@ QStringList files()
     return list;
 }
 
-long statusKb(const char* key)
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(strlen(key))).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-// Starts a new peak-memory measurement (Linux: resets VmHWM to the current RSS).
-void resetPeak()
-{
-    QFile f("/proc/self/clear_refs");
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 void BM_MergeReadAverage(benchmark::State& state)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -94,8 +76,8 @@ void BM_MergeReadAverage(benchmark::State& state)
     long peakDelta = 0;
     size_t groups = 0;
     for (auto _ : state) {
-        const long base = statusKb("VmRSS:");
-        resetPeak();
+        const long base = Bench::StatusKb("VmRSS:");
+        Bench::ResetPeak();
         const QString merged = MergedAverageFile::NeoFileMergerStratifiedLineGraph(list);
         InputDataLine data;
         GraphDetails::GraphTypeParameter shape = GraphDetails::GraphTypeParameter::stratifiedGraph;
@@ -103,7 +85,7 @@ void BM_MergeReadAverage(benchmark::State& state)
             state.SkipWithError("reading failed");
         data.ComputeStratifiedAverage();
         groups = data.ItemList().size();
-        peakDelta = std::max(peakDelta, statusKb("VmHWM:") - base);
+        peakDelta = std::max(peakDelta, Bench::StatusKb("VmHWM:") - base);
         QFile::remove(merged);
     }
     GraphDataFile::SetVariableDialog(nullptr);
@@ -146,40 +128,8 @@ void BM_Steps(benchmark::State& state)
 
 void BM_PandasReadGroupByMean(benchmark::State& state)
 {
-    const QString script = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/pandas_output.py";
-    QString python;
-    for (const QString& candidate : {QString("/usr/bin/python3"), QString("python3")}) {
-        QProcess probe;
-        probe.start(candidate, {"-c", "import pandas"});
-        if (probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
-            python = candidate;
-            break;
-        }
-    }
-    if (python.isEmpty() || !QFile::exists(script)) {
-        state.SkipWithError("pandas is not installed");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    folder();
-    double peakMb = 0;
-    for (auto _ : state) {
-        QProcess p;
-        p.start(python, {script, folder().path()});
-        p.waitForFinished(600000);
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
-        const auto m = QRegularExpression("seconds=([0-9.]+) rows=(\\d+) groups=(\\d+) peak_kb=(\\d+) base_kb=(\\d+)").match(out);
-        if (!m.hasMatch()) {
-            state.SkipWithError(("pandas script failed: " + QString::fromUtf8(p.readAllStandardError())).toStdString().c_str());
-            break;
-        }
-        state.SetIterationTime(m.captured(1).toDouble());
-        peakMb = (m.captured(4).toDouble() - m.captured(5).toDouble()) / 1024.0;
-        state.counters["groups"] = m.captured(3).toDouble();
-    }
+    Bench::RunPandasScript(state, "pandas_output.py", folder().path());
     state.counters["rows/s"] = benchmark::Counter(double(TotalRows), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peak_MB"] = peakMb;
 }
 
 } // namespace

@@ -1,9 +1,6 @@
 #!/usr/bin/env python3
-"""The same read and group-by mean as bench_histogram, done with pandas, for comparison.
-
-Usage: pandas_histogram.py FOLDER  (reads FOLDER/run*.txt, histogram data files)
-Prints one line: seconds=<read+group-by time> rows=<rows> groups=<groups> peak_kb=<peak RSS> base_kb=<RSS after import>
-"""
+"""bench_histogram's read and group-by mean of histogram data files (FOLDER/run*.txt) with
+pandas; prints the line pandas_output.py prints."""
 import glob
 import resource
 import sys
@@ -11,13 +8,7 @@ import time
 
 import pandas as pd
 
-
-def rss_kb():
-    with open("/proc/self/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
+from pandas_output import rss_kb
 
 
 def main():

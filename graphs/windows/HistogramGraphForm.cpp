@@ -62,45 +62,6 @@ QString filled(const Helper::LanguageString& text, const QString& value)
 
 } // namespace
 
-const Helper::LanguageString& HistogramGraphForm::FileLoadErrorText()
-{
-    static const Helper::LanguageString t(QStringLiteral("The file {0} is not in a valid file format."),
-                                          QStringLiteral("Le fichier {0} n'est pas dans un format de fichier valide"));
-    return t;
-}
-const Helper::LanguageString& HistogramGraphForm::FindFileErrorText()
-{
-    static const Helper::LanguageString t(QStringLiteral("The data file {0} cannot be found."),
-                                          QStringLiteral("Le fichier de données {0} ne peut pas être trouvé."));
-    return t;
-}
-const Helper::LanguageString& HistogramGraphForm::NoValuesText()
-{
-    static const Helper::LanguageString t(
-        QStringLiteral("There is no data corresponding to the given variable values."),
-        QStringLiteral("Aucune donnée trouvée correspondant aux valeurs des variables données."));
-    return t;
-}
-const Helper::LanguageString& HistogramGraphForm::InitFileText()
-{
-    static const Helper::LanguageString t(QStringLiteral("Input File : "), QStringLiteral("Fichier d'initialisation : "));
-    return t;
-}
-const Helper::LanguageString& HistogramGraphForm::WidthText()
-{
-    static const Helper::LanguageString t(QStringLiteral("Width"), QStringLiteral("Largeur"));
-    return t;
-}
-const Helper::LanguageString& HistogramGraphForm::HeightText()
-{
-    static const Helper::LanguageString t(QStringLiteral("Height"), QStringLiteral("Hauteur"));
-    return t;
-}
-const Helper::LanguageString& HistogramGraphForm::GraphSizeText()
-{
-    static const Helper::LanguageString t(QStringLiteral("Graph Size"), QStringLiteral("Taille des graphiques"));
-    return t;
-}
 
 HistogramGraphForm::HistogramGraphForm(GraphTypeParameter shape, const QString& dataFile, int,
                                        GraphTypeComputation computation, const QStringList&, QWidget* parent)
@@ -217,7 +178,7 @@ void HistogramGraphForm::resizeEvent(QResizeEvent* event)
 void HistogramGraphForm::StartProvisionalGraph(const QString& fileName)
 {
     auto provisional = std::make_unique<GraphData>();
-    provisional->Details().SetTitleOfForm(InitFileText().Value() + fileName);
+    provisional->Details().SetTitleOfForm(InitFileText.Value() + fileName);
     graphDetails = std::move(provisional);
 }
 
@@ -273,7 +234,7 @@ void HistogramGraphForm::BuildHistogramGraph()
     if (!RefreshHistogramControl()) {
         dataLoadStatus = -1;
         graphDetails.reset();
-        AppGlobals::ShowErrorMessage(this, NoValuesText().Value());
+        AppGlobals::ShowErrorMessage(this, NoValuesText.Value());
         return;
     }
     dataLoadStatus = 1;
@@ -287,10 +248,10 @@ void HistogramGraphForm::ShowLoadFailure(const std::exception& e)
     kept.clear();
     Platform::Trace::DebugWriteLine(AppGlobals::ErrorText(e));
     if (const auto* invalid = dynamic_cast<const Histogram::HistogramFileLoadError*>(&e)) {
-        AppGlobals::ShowErrorMessage(this, filled(FileLoadErrorText(), invalid->FileName()));
+        AppGlobals::ShowErrorMessage(this, filled(FileLoadErrorText, invalid->FileName()));
     } else if (const auto* missing = dynamic_cast<const Platform::FileNotFoundError*>(&e)) {
         // The missing file itself: the data file, or a chosen file while merging.
-        AppGlobals::ShowErrorMessage(this, filled(FindFileErrorText(), missing->Path()));
+        AppGlobals::ShowErrorMessage(this, filled(FindFileErrorText, missing->Path()));
         AppGlobals::ShowErrorMessage(this, missing->Message());
     } else {
         AppGlobals::ShowErrorMessage(this, AppGlobals::ErrorText(e));
@@ -426,9 +387,9 @@ void HistogramGraphForm::SetSizeAsker(SizeAsker asker) { sizeAsker() = std::move
 HistogramGraphForm::SizeRequest HistogramGraphForm::GraphSizeRequest() const
 {
     SizeRequest r;
-    r.title = GraphSizeText().Value();
-    r.widthTitle = WidthText().Value();
-    r.heightTitle = HeightText().Value();
+    r.title = GraphSizeText.Value();
+    r.widthTitle = WidthText.Value();
+    r.heightTitle = HeightText.Value();
     r.minWidth = MIN_HISTOGRAM_WIDTH;
     r.maxWidth = width();
     r.width = histogramWidth;

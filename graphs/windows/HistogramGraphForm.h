@@ -34,13 +34,24 @@ public:
     // The most bytes of pictures kept at once.
     static constexpr qsizetype PictureCacheBytes = 32 * 1024 * 1024;
 
-    static const Helper::LanguageString& FileLoadErrorText();
-    static const Helper::LanguageString& FindFileErrorText();
-    static const Helper::LanguageString& NoValuesText();
-    static const Helper::LanguageString& InitFileText();
-    static const Helper::LanguageString& WidthText();
-    static const Helper::LanguageString& HeightText();
-    static const Helper::LanguageString& GraphSizeText();
+    // Texts read at each use, so that they follow the interface language.
+    static inline const Helper::LanguageString FileLoadErrorText{
+        QStringLiteral("The file {0} is not in a valid file format."),
+        QStringLiteral("Le fichier {0} n'est pas dans un format de fichier valide")};
+    static inline const Helper::LanguageString FindFileErrorText{
+        QStringLiteral("The data file {0} cannot be found."),
+        QStringLiteral("Le fichier de données {0} ne peut pas être trouvé.")};
+    static inline const Helper::LanguageString NoValuesText{
+        QStringLiteral("There is no data corresponding to the given variable values."),
+        QStringLiteral("Aucune donnée trouvée correspondant aux valeurs des variables données.")};
+    static inline const Helper::LanguageString InitFileText{
+        QStringLiteral("Input File : "),
+        QStringLiteral("Fichier d'initialisation : ")};
+    static inline const Helper::LanguageString WidthText{QStringLiteral("Width"), QStringLiteral("Largeur")};
+    static inline const Helper::LanguageString HeightText{QStringLiteral("Height"), QStringLiteral("Hauteur")};
+    static inline const Helper::LanguageString GraphSizeText{
+        QStringLiteral("Graph Size"),
+        QStringLiteral("Taille des graphiques")};
 
     // One histogram data file; Load() reads it.
     HistogramGraphForm(GraphTypeParameter shape, const QString& dataFile, int speciesNameType,
