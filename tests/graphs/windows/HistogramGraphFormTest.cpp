@@ -1,7 +1,7 @@
 #include "BarGraphParametersForm.h"
 #include "DataUtilities.h"
 #include "HistogramGraphForm.h"
-#include "LanguageHelper.h"
+#include "LanguageScope.h"
 #include "Languages.h"
 #include "ScriptedDialogs.h"
 #include "SliderSelector.h"
@@ -264,12 +264,12 @@ TEST_F(HistogramGraphFormTest, TheSizeDialogOffersTheClientAreaAndCancelChangesN
     // The window opens at its minimum size: 539 x 307 of client area.
     EXPECT_EQ(w->size(), QSize(539, 307));
     // A language other than English and French has no texts for them.
-    const QString language = Helper::LanguageHelper::Language();
-    Helper::LanguageHelper::setLanguage("Deutsch");
-    const HistogramGraphForm::SizeRequest other = w->GraphSizeRequest();
-    EXPECT_TRUE(other.title.isEmpty() && other.widthTitle.isEmpty() && other.heightTitle.isEmpty());
-    EXPECT_TRUE(HistogramGraphForm::NoValuesText.Value().isEmpty());
-    Helper::LanguageHelper::setLanguage(language);
+    {
+        LanguageScope german("Deutsch");
+        const HistogramGraphForm::SizeRequest other = w->GraphSizeRequest();
+        EXPECT_TRUE(other.title.isEmpty() && other.widthTitle.isEmpty() && other.heightTitle.isEmpty());
+        EXPECT_TRUE(HistogramGraphForm::NoValuesText.Value().isEmpty());
+    }
 
     std::optional<QSize> answer;
     HistogramGraphForm::SetSizeAsker([&](QWidget*, const HistogramGraphForm::SizeRequest&) { return answer; });
