@@ -4,6 +4,8 @@
 #include "MultipleFilesSelectionForm.h"
 #include "NameProject.h"
 #include "NewWorkspaceForm.h"
+#include "SimFileForm.h"
+#include "SimFileFormData.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
 
@@ -30,6 +32,13 @@ TEST(DialogLabels, EveryRegisteredComponentHasATextInEachLanguage)
         {std::make_unique<Kelvo::NameProject>(), {"NameProject", "label1", "nameProjButtonOk", "nameProjButtonCancel"}},
         {std::make_unique<Kelvo::MultipleFilesSelectionForm>(QString()),
          {"MultipleFilesSelectionForm", "lblFiles", "btnAdd", "btnDelete"}},
+        {std::make_unique<Kelvo::SimFileFormData>(),
+         {"SimFileFormData", "simdatatoolstripAdd", "simdatatoolstripEdit", "simdatabtnCANCEL", "simdatabtnSAVE"}},
+        {std::make_unique<Kelvo::SimFileForm>(),
+         {"SimFileForm", "simfileBtnComments", "simfileFolderlbl", "simfileSimNamelbl", "simfileModelDirlbl",
+          "simfileInitlbl", "simfileThinlbl", "simfileOutPutlbl", "simfileBtnSelectInputModel",
+          "simfileBtnSelectInputInitFile", "simfileBtnSelectInputThinFile", "simfileBtnAdd", "simfileBtnCancel",
+          "simfileBtnDelete", "simfileBtnUpdate"}},
     };
     for (const QString& language : {QStringLiteral("English"), QStringLiteral("Fran\u00E7ais")}) {
         Languages::LoadLabelsByLanguage(language);
