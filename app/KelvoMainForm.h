@@ -90,7 +90,8 @@ public slots:
     // About
     void aboutToolStripMenuItem_Click();
 
-    // Handlers of later areas (stubs in KelvoMainFormPending.cpp until their owners land).
+    // Projects (KelvoMainFormProject.cpp), runs (KelvoMainFormRun.cpp), and the handlers that
+    // forward to an area object (KelvoMainFormPending.cpp).
     void newProjectToolStripMenuItem_Click();
     void openProjectToolStripMenuItem_Click();
     void editCurrentProjectToolStripMenuItem_Click();
@@ -197,13 +198,12 @@ public:
     void displayCurrentProject();
     // Reads a project file into the given lists (left untouched on failure, which throws).
     void readProjectFile(const QString& filePath, QStringList& simulations, CommentListList& comments);
-    // Writes the project to `path` followed by ".pro"; a failure is reported and the old file
-    // is left as it was.
-    void update_proFile(const QString& path);
+    // Writes the project to `path` followed by ".pro"; false when it failed, which is reported
+    // and leaves the old file as it was.
+    bool update_proFile(const QString& path);
     // projectName without its extension.
     QString ProjectBaseName() const;
-    // Shows the project editor with the project (until the editor exists: lists the project
-    // in the log).
+    // Shows the project editor with the project.
     void showProjectEditor();
     // Empties the project editor's simulation snapshot.
     void clearPreviousSim();
@@ -222,7 +222,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Start-up steps of other areas (stubs in KelvoMainFormPending.cpp until they land).
+    // Start-up steps of the area objects (KelvoMainFormPending.cpp).
     void CreateProjectEditor();   // step 1: before the window's controls are built
     void CreateSvsSelection();    // step 8
     void CreateExtensionManager(); // step 8
