@@ -108,6 +108,12 @@ TEST_F(HistogramGraphFormTest, ALoadedWindowShowsItsGridAndNamesItsGraph)
     for (QAction* on : {w->graphCloseTsItem, w->changeGraphSizeItem, w->graphUpdateNowTsItem})
         EXPECT_TRUE(on->isEnabled());
 
+    // A colour chosen for B shows in B's cells at once.
+    dialogs.colorAnswers.push_back(QColor(10, 20, 30));
+    w->graphColorsTsItem->actions()[1]->trigger();
+    EXPECT_EQ(w->Cells().at({1, 1})->Details().Items[1].TraceColor.ToQColor(), QColor(10, 20, 30));
+    EXPECT_NE(w->Cells().at({2, 0})->Details().Items[1].TraceColor.ToQColor(), QColor(10, 20, 30));
+
     // Larger cells move the cells; redraws leave the status as it was.
     w->SetGraphSize(700, 400);
     EXPECT_EQ(w->CellRect({2, 1}), QRect(1400, 400, 700, 400));
