@@ -125,7 +125,11 @@ int GraphWindowsArea::newGraphForm(Kind kind, Shape shape, const QString&, Compu
 void GraphWindowsArea::RefreshMenus()
 {
     QMenu* menu = m_form.windowToolStripMenuItem;
-    menu->clear();
+    // The entry being triggered (Close all) may be among them: it goes once its signal is over.
+    for (QAction* entry : menu->actions()) {
+        menu->removeAction(entry);
+        entry->deleteLater();
+    }
     const QList<GraphForm*> windows = GraphFormList();
     for (int k = 0; k < windows.size(); ++k) {
         QAction* entry = menu->addAction(windows[k]->windowTitle());
