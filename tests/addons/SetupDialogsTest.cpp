@@ -359,3 +359,17 @@ TEST(SvsSelectionTest, OneClickTicksAYearOnItsBoxOrItsText)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(first.left() + 8, first.center().y()));
     EXPECT_EQ(d.TickedYears(), (QList<int>{10}));
 }
+
+TEST(SvsSelectionTest, SpaceTicksTheCurrentYear)
+{
+    ScriptedDialogs dialogs;
+    Trees t = plotsTable("P1 1 20 10\n");
+    SVSSetup::InfoTrees info;
+    SVSSetup d(t, info);
+    d.show();
+    d.checkedListBox1->setCurrentRow(1);
+    QTest::keyClick(d.checkedListBox1, Qt::Key_Space);
+    EXPECT_EQ(d.TickedYears(), (QList<int>{10}));
+    QTest::keyClick(d.checkedListBox1, Qt::Key_Space);
+    EXPECT_TRUE(d.TickedYears().isEmpty());
+}
