@@ -343,7 +343,7 @@ TEST_F(QgisSetupTest, OkStoresBothAndCancelHandsBackWhatWasGiven)
     EXPECT_EQ(d->SelectedFilePathQGISProject(), ws + "/maps/p.qgs");
 }
 
-TEST(SvsSelectionTest, OneClickTicksAYearOnItsBoxOrItsText)
+TEST(SvsSelectionTest, OneClickOnItsBoxOrItsTextOrSpaceTicksAYear)
 {
     ScriptedDialogs dialogs;
     Trees t = plotsTable("P1 1 20 10\n");
@@ -358,18 +358,10 @@ TEST(SvsSelectionTest, OneClickTicksAYearOnItsBoxOrItsText)
     EXPECT_EQ(d.TickedYears(), (QList<int>{0, 10}));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(first.left() + 8, first.center().y()));
     EXPECT_EQ(d.TickedYears(), (QList<int>{10}));
-}
-
-TEST(SvsSelectionTest, SpaceTicksTheCurrentYear)
-{
-    ScriptedDialogs dialogs;
-    Trees t = plotsTable("P1 1 20 10\n");
-    SVSSetup::InfoTrees info;
-    SVSSetup d(t, info);
-    d.show();
-    d.checkedListBox1->setCurrentRow(1);
-    QTest::keyClick(d.checkedListBox1, Qt::Key_Space);
+    // The keyboard ticks and unticks the current year.
+    list->setCurrentRow(2);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(d.TickedYears(), (QList<int>{10, 20}));
+    QTest::keyClick(list, Qt::Key_Space);
     EXPECT_EQ(d.TickedYears(), (QList<int>{10}));
-    QTest::keyClick(d.checkedListBox1, Qt::Key_Space);
-    EXPECT_TRUE(d.TickedYears().isEmpty());
 }
