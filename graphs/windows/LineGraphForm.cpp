@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 
 namespace Kelvo {
 
@@ -188,6 +189,13 @@ void LineGraphForm::LoadRows(const QStringList& files, bool average)
 int LineGraphForm::OpenParmsDlg(GraphTypeParameter shape)
 {
     lipnForm = std::make_unique<LineInputParmsForm>(*inputData, typeComputation, this);
+    if (!isVisible()) {
+        // Still loading, so not shown yet: the dialog goes over the window that opened this one.
+        const QWidget* opener = parentWidget() ? parentWidget()->window() : nullptr;
+        const QPoint centre = opener ? opener->frameGeometry().center()
+                                     : screen()->availableGeometry().center();
+        lipnForm->move(centre - lipnForm->rect().center());
+    }
     Platform::Dialogs::Instance().Exec(*lipnForm);
     if (lipnForm->Plot_ID()) {
         const LineInputParmsForm& d = *lipnForm;

@@ -214,6 +214,32 @@ TEST_F(LineGraphFormTest, BackInTheStratumDialogShowsTheVariableDialogAgainWitho
     EXPECT_EQ(dialogs.execDialogs, (QStringList{"LineInputParmsForm", "LineInputParmsForm"}));
 }
 
+TEST_F(LineGraphFormTest, TheStratumDialogOfAWindowStillLoadingIsCentredOnTheWindowThatOpenedIt)
+{
+    // The graph window is not shown before its graph is built: the dialog goes over the main
+    // window, not over the corner where the hidden window lies.
+    QWidget opener;
+    opener.setGeometry(400, 300, 600, 400);
+    opener.show();
+    variables.ok({{column("Plot", 1)}, {column("Species", 2)}, {column("BA", 3)}});
+    QPoint centre;
+    dialogs.execAnswers.push_back([&](QDialog& d) {
+        d.show();
+        centre = d.frameGeometry().center();
+        auto& f = static_cast<LineInputParmsForm&>(d);
+        f.categoryClicked(0);
+        f.lineBtnOK->click();
+        return d.result();
+    });
+    auto* w = new LineGraphForm(Shape::stratifiedGraph, {writeStratified(dir, "strat.txt")}, Computation::Default,
+                                &opener);
+    w->Load();
+    ASSERT_EQ(dialogs.execDialogs, QStringList{"LineInputParmsForm"});
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_LE((centre - opener.frameGeometry().center()).manhattanLength(), 4)
+        << centre.x() << "," << centre.y();
+}
+
 TEST_F(LineGraphFormTest, BackOrCancelInAReselectionChangesNothing)
 {
     struct Case {
