@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <new>
@@ -107,6 +108,19 @@ void forEachLine(QIODevice& device, Fn&& fn)
 
 std::optional<Trees::Tree> parseTree(std::string_view line, WordCache* cache);
 
+// The four words of a plots-information record; returns how many were read before the first
+// that failed (4: the whole record).
+size_t parsePlotInfo(const std::string_view* w, Trees::PlotInfo& r)
+{
+    if (!toWord(w[0], Trees::MaxPlotIdLength, r.Plot_ID, nullptr))
+        return 0;
+    if (!toInt(w[1], r.Plot))
+        return 1;
+    if (!toInt(w[2], r.LastYear))
+        return 2;
+    return toInt(w[3], r.YearStep) ? 4 : 3;
+}
+
 template <typename Fn>
 void readFile(const QString& path, QStringList& failures, Fn&& read)
 {
@@ -164,15 +178,34 @@ void Trees::ReadTreeDBH(QIODevice& device)
 
 void Trees::ReadPlotsInfos(QIODevice& device)
 {
-    forEachLine(device, [&](std::string_view line) {
-        const std::optional<PlotInfo> r = ParsePlotsInfoLine(line);
-        if (!r)
-            return;
-        PlotYears& plots = m_plotsInfos.insertIfAbsent(r->Plot_ID, PlotYears());
+    // The records are four values in a row, whatever the line breaks between them (a model may
+    // put two on a line or split one).
+    const QByteArray all = device.readAll();
+    const std::string_view text(all.constData(), size_t(all.size()));
+    std::vector<std::string_view> w;
+    for (size_t p = 0; p < text.size();) {
+        while (p < text.size() && isSpace(text[p]))
+            ++p;
+        const size_t start = p;
+        while (p < text.size() && !isSpace(text[p]))
+            ++p;
+        if (p > start)
+            w.push_back(text.substr(start, p - start));
+    }
+    for (size_t i = 0; i + 4 <= w.size();) {
+        PlotInfo r;
+        const size_t good = parsePlotInfo(&w[i], r);
+        if (good < 4) {
+            // Dropped: the word that failed starts the next record (a bad identifier is skipped).
+            i += std::max<size_t>(good, 1);
+            continue;
+        }
+        i += 4;
+        PlotYears& plots = m_plotsInfos.insertIfAbsent(r.Plot_ID, PlotYears());
         if (plots.isEmpty())
-            plots.insertIfAbsent(YearStepKey, r->YearStep);
-        plots.insertIfAbsent(r->Plot, r->LastYear);
-    });
+            plots.insertIfAbsent(YearStepKey, r.YearStep);
+        plots.insertIfAbsent(r.Plot, r.LastYear);
+    }
 }
 
 std::optional<Trees::Tree> Trees::ParseTreeLine(std::string_view line) { return parseTree(line, nullptr); }
@@ -202,8 +235,7 @@ std::optional<Trees::PlotInfo> Trees::ParsePlotsInfoLine(std::string_view line)
     if (words(line, w) < 4)
         return std::nullopt;
     PlotInfo r;
-    if (toWord(w[0], MaxPlotIdLength, r.Plot_ID, nullptr) && toInt(w[1], r.Plot) && toInt(w[2], r.LastYear)
-        && toInt(w[3], r.YearStep))
+    if (parsePlotInfo(w, r) == 4)
         return r;
     return std::nullopt;
 }

@@ -140,7 +140,8 @@ void CommentsForm::layoutRows(const CommentListList& lists)
                 y += 26;
                 auto* head = new QLabel(heading(row->ComponentType), rows);
                 head->setFont(sansSerif(8.25, true));
-                head->setGeometry(0, y, 157, 13);
+                // Bold French headings need a few pixels more than 157 in the fonts found here.
+                head->setGeometry(0, y, std::max(157, head->sizeHint().width()), 13);
                 lastKind = row->ComponentType;
             }
             auto* line = new QLabel(row->Component_Text, rows);

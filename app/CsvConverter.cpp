@@ -92,8 +92,9 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-// Output is written in pieces of about this size (in place of the stream's own buffer).
-constexpr size_t WriteSize = 1 << 16;
+// Output is written in pieces of about this size (in place of the stream's own buffer); fewer,
+// larger writes cost the system less per byte, and the piece stays small beside the file.
+constexpr size_t WriteSize = 1 << 20;
 
 // Writes the text built so far once there is enough of it, or all of it at the end. Every
 // finished line ends with a blank and a line end; the last one must not. So the tail that may

@@ -2,7 +2,6 @@
 
 #include "WindowLogTraceListener.h"
 
-#include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMutex>
@@ -125,9 +124,10 @@ struct MainWindowLog::Queue {
         selectLast(q, list);
     }
 
-    // Makes the last entry current at once. For each new current entry the view would lay out
-    // all entries to find it, scroll to it and repaint; a burst of lines in one turn of the event
-    // loop would pay that per line, so the view catches up once, in the next turn.
+    // Selects the last entry at once. Told of each new current entry, the view would lay out all
+    // entries to find it, scroll to it and repaint, and a burst of lines in one turn of the event
+    // loop would pay that per line: the selection model stays quiet (nothing else listens to it)
+    // and the view catches up once, in the next turn.
     static void selectLast(const std::shared_ptr<Queue>& q, QListWidget* list)
     {
         {

@@ -6,6 +6,8 @@
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -78,6 +80,14 @@ ChooseValuesForm::ChooseValuesForm(const HistogramData& data, QWidget* parent) :
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     outer->addWidget(buttons);
     resize(qMax(360, 150 * int(strataLists.size() + 2)), 320);
+    // The owner is still hidden while it loads: the choice goes to the middle of the screen
+    // rather than over the owner's future corner.
+    if (!parent || !parent->isVisible())
+        if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(0, 0), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
 }
 
 bool ChooseValuesForm::SetTicked(QListWidget* list, const QString& text, bool ticked)

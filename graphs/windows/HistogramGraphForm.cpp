@@ -345,8 +345,7 @@ bool HistogramGraphForm::RefreshHistogramControl()
                 kept.emplace_back(position, std::move(picture));
         } catch (const std::exception& e) {
             failed.insert({position.X, position.Y});
-            Platform::Trace::DebugWriteLine(AppGlobals::ErrorText(e));
-            Platform::Dialogs::Instance().MessageBox(this, AppGlobals::ErrorText(e));
+            AppGlobals::ReportError(this, AppGlobals::ErrorText(e));
         }
     }
     canvas->update();
@@ -355,11 +354,7 @@ bool HistogramGraphForm::RefreshHistogramControl()
 
 void HistogramGraphForm::RedrawAfterAction()
 {
-    try {
-        RefreshHistogramControl();
-    } catch (const std::exception& e) {
-        AppGlobals::ReportError(this, AppGlobals::ErrorText(e));
-    }
+    AppGlobals::Guard(this, [this] { RefreshHistogramControl(); });
 }
 
 // ---- menus and actions ---------------------------------------------------------------------

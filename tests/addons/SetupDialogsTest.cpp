@@ -1,3 +1,4 @@
+#include "LanguageScope.h"
 #include "LanguageHelper.h"
 #include "QGISSetup.h"
 #include "SVSSetup.h"
@@ -53,11 +54,6 @@ void quick(SVSSetup& d, int index)
     d.comboBox2_SelectedIndexChanged();
 }
 
-struct LanguageScope {
-    QString saved = Helper::LanguageHelper::Language();
-    explicit LanguageScope(const QString& lng) { Helper::LanguageHelper::setLanguage(lng); }
-    ~LanguageScope() { Helper::LanguageHelper::setLanguage(saved); }
-};
 
 } // namespace
 

@@ -138,6 +138,29 @@ TEST(TreesTest, PlotsInformationKeepsTheFirstStepAndLastYear)
     EXPECT_EQ(*table.find(QStringLiteral("E"))->find(1), 50);
 }
 
+TEST(TreesTest, PlotsInformationRecordsAreFourValuesWhateverTheLineBreaks)
+{
+    struct Case {
+        const char* file;
+        QStringList ids;
+        int lastOfFirst; // the last year of plot 1 of the first identifier
+    } cases[] = {
+        {"P1 1 100 5 P2 1 80 10\n", {"P1", "P2"}, 100},      // two records on one line
+        {"P1 1\n100 5\nP2 1 80 10\n", {"P1", "P2"}, 100},   // a record over two lines
+        {"P1 1 100 5\rP2 1 80 10\r", {"P1", "P2"}, 100},     // old Mac line ends
+        {"P1 1 100 5\nP2 1 80\n", {"P1"}, 100},             // a truncated last record
+        // A word where a number belongs: that record is dropped, the next one still read.
+        {"P1 1 x 5\nP2 1 80 10\n", {"P2"}, 80},
+    };
+    for (const Case& c : cases) {
+        const Trees t = fromBytes(Header, c.file);
+        EXPECT_EQ(t.getPlotsInfos().keys(), c.ids) << c.file;
+        if (!c.ids.isEmpty()) {
+            EXPECT_EQ(*t.getPlotsInfos().find(c.ids.front())->find(1), c.lastOfFirst) << c.file;
+        }
+    }
+}
+
 TEST(TreesTest, MissingFilesGiveAnEmptyTableAndAreNamedButNotShown)
 {
     ScriptedDialogs dialogs;

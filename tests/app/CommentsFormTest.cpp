@@ -180,3 +180,22 @@ TEST_F(CommentsFormTest, ARefreshWhileShownShowsEveryRowAndTheirWholeHeight)
     EXPECT_TRUE(labels(w).contains("205,130 S2"));
     checkRows();
 }
+
+TEST_F(CommentsFormTest, EveryHeadingShowsItsWholeText)
+{
+    for (const QString& language : {QStringLiteral("English"), QString::fromUtf8("Français")}) {
+        Languages::setInitLng(language);
+        CommentsForm w;
+        w.setLocalCommentListList({simulation("S1", {{1, "m.exe", ""}, {2, "a.txt", ""}, {3, "t.txt", ""}, {4, "o", ""}})});
+        w.Reload();
+        int headings = 0;
+        for (QLabel* l : w.rows->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->x() == 0) {
+                ++headings;
+                EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+                EXPECT_GE(l->width(), 157);
+                EXPECT_LT(l->x() + l->width(), 200); // clear of the comment boxes
+            }
+        EXPECT_EQ(headings, 4);
+    }
+}

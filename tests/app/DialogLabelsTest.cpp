@@ -1,11 +1,16 @@
 #include "AboutForm.h"
+#include "ExtensionsForm.h"
 #include "GlobalOptionsForm.h"
 #include "Languages.h"
 #include "MultipleFilesSelectionForm.h"
 #include "NameProject.h"
 #include "NewWorkspaceForm.h"
+#include "QGISSetup.h"
+#include "SVSSetup.h"
 #include "SimFileForm.h"
 #include "SimFileFormData.h"
+#include "SvsSetupForm_1.h"
+#include "Trees.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
 
@@ -23,6 +28,8 @@ TEST(DialogLabels, EveryRegisteredComponentHasATextInEachLanguage)
         std::unique_ptr<QDialog> window;
         QStringList registers;
     };
+    Kelvo::Trees noTrees;
+    Kelvo::SVSSetup::InfoTrees noSelection;
     Dialog built[] = {
         {std::make_unique<Kelvo::GlobalOptionsForm>(),
          {"GlobalOptionsForm", "optionsSelectLnglbl", "optionsBtnCancel", "optionsBtnOK"}},
@@ -39,6 +46,16 @@ TEST(DialogLabels, EveryRegisteredComponentHasATextInEachLanguage)
           "simfileInitlbl", "simfileThinlbl", "simfileOutPutlbl", "simfileBtnSelectInputModel",
           "simfileBtnSelectInputInitFile", "simfileBtnSelectInputThinFile", "simfileBtnAdd", "simfileBtnCancel",
           "simfileBtnDelete", "simfileBtnUpdate"}},
+        {std::make_unique<Kelvo::ExtensionsForm>(),
+         {"ExtensionsForm", "extensionstoolstripAdd", "extensionstoolstripDelete", "extensionsbtnCANCEL"}},
+        {std::make_unique<Kelvo::SvsSetupForm_1>(),
+         {"SvsSetupForm_1", "buttonBrwseDirectory", "buttonBrwsePlotsInfos", "buttonBrwseTreeDBH", "buttonBrwseTrfFile",
+          "buttonCANCEL", "buttonOK", "labelDirectory", "labelPlotsInfos", "labelTreeDBH", "labelTrfFile"}},
+        {std::make_unique<Kelvo::SVSSetup>(noTrees, noSelection),
+         {"SVSSetup", "svsPlotIDlbl", "svsPlotNmblbl", "svsYearslbl", "svsSelectlbl", "svsBtnOk", "svsBtnCancel"}},
+        {std::make_unique<Kelvo::QGISSetup>(),
+         {"QGISSetup", "QGISDirLbl", "QGISSelectDirBtn", "QGISProjectDirLbl", "QGISSelectProjectBtn", "QGISOkBtn",
+          "QGISCancelBtn"}},
     };
     for (const QString& language : {QStringLiteral("English"), QStringLiteral("Fran\u00E7ais")}) {
         Languages::LoadLabelsByLanguage(language);

@@ -3,7 +3,9 @@
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
 
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace Histogram;
@@ -202,6 +204,9 @@ TEST(ChooseValues, TheDialogLeavesTheChoiceInTheData)
     dialogs.execAnswers.push_back([](QDialog& d) {
         auto& form = dynamic_cast<ChooseValuesForm&>(d);
         EXPECT_EQ(form.TimeList()->count(), 2);
+        // Without a shown owner the choice stands in the middle of the screen.
+        const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+        EXPECT_LE((form.geometry().center() - middle).manhattanLength(), 2);
         EXPECT_EQ(form.CategoryList()->item(0)->text(), "EPN");
         EXPECT_TRUE(ChooseValuesForm::SetTicked(form.TimeList(), "2010", false));
         EXPECT_TRUE(ChooseValuesForm::SetTicked(form.StratumList(0), "P2", false));

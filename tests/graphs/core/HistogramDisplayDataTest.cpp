@@ -1,3 +1,4 @@
+#include "LanguageScope.h"
 #include "DataUtilities.h"
 #include "HistogramDisplayData.h"
 #include "LanguageHelper.h"
@@ -22,11 +23,6 @@ const char* const threeSpecies = "Year Plot$ Species& 0@10 10@20 Histogram=DBH U
                                  "9 P1 B 7 8\n"
                                  "2 P1 C 9 10\n";
 
-struct LanguageScope {
-    QString saved = Helper::LanguageHelper::Language();
-    explicit LanguageScope(const QString& l) { Helper::LanguageHelper::setLanguage(l); }
-    ~LanguageScope() { Helper::LanguageHelper::setLanguage(saved); }
-};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "BarGraphParametersForm.h"
 #include "DataUtilities.h"
 #include "HistogramGraphForm.h"
-#include "LanguageHelper.h"
+#include "LanguageScope.h"
 #include "Languages.h"
 #include "ScriptedDialogs.h"
 #include "SliderSelector.h"
@@ -107,6 +107,12 @@ TEST_F(HistogramGraphFormTest, ALoadedWindowShowsItsGridAndNamesItsGraph)
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
     for (QAction* on : {w->graphCloseTsItem, w->changeGraphSizeItem, w->graphUpdateNowTsItem})
         EXPECT_TRUE(on->isEnabled());
+
+    // A colour chosen for B shows in B's cells at once.
+    dialogs.colorAnswers.push_back(QColor(10, 20, 30));
+    w->graphColorsTsItem->actions()[1]->trigger();
+    EXPECT_EQ(w->Cells().at({1, 1})->Details().Items[1].TraceColor.ToQColor(), QColor(10, 20, 30));
+    EXPECT_NE(w->Cells().at({2, 0})->Details().Items[1].TraceColor.ToQColor(), QColor(10, 20, 30));
 
     // Larger cells move the cells; redraws leave the status as it was.
     w->SetGraphSize(700, 400);
@@ -264,12 +270,12 @@ TEST_F(HistogramGraphFormTest, TheSizeDialogOffersTheClientAreaAndCancelChangesN
     // The window opens at its minimum size: 539 x 307 of client area.
     EXPECT_EQ(w->size(), QSize(539, 307));
     // A language other than English and French has no texts for them.
-    const QString language = Helper::LanguageHelper::Language();
-    Helper::LanguageHelper::setLanguage("Deutsch");
-    const HistogramGraphForm::SizeRequest other = w->GraphSizeRequest();
-    EXPECT_TRUE(other.title.isEmpty() && other.widthTitle.isEmpty() && other.heightTitle.isEmpty());
-    EXPECT_TRUE(HistogramGraphForm::NoValuesText.Value().isEmpty());
-    Helper::LanguageHelper::setLanguage(language);
+    {
+        LanguageScope german("Deutsch");
+        const HistogramGraphForm::SizeRequest other = w->GraphSizeRequest();
+        EXPECT_TRUE(other.title.isEmpty() && other.widthTitle.isEmpty() && other.heightTitle.isEmpty());
+        EXPECT_TRUE(HistogramGraphForm::NoValuesText.Value().isEmpty());
+    }
 
     std::optional<QSize> answer;
     HistogramGraphForm::SetSizeAsker([&](QWidget*, const HistogramGraphForm::SizeRequest&) { return answer; });
