@@ -22,7 +22,8 @@ bool Write(const QString& filePath, const QStringList& simulations, const Commen
 
 // Reads the project file `filePath`. On success replaces `simulations` and `comments` (five
 // entries and one comment list per simulation) and returns true; on failure returns false with
-// `error` set and leaves both untouched.
+// `error` set and leaves both untouched. A file with text in it but none of the four markers is
+// not a project and fails too; an empty file is a project without simulations.
 bool Read(const QString& filePath, QStringList& simulations, CommentListList& comments,
           QString* error = nullptr);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,8 +26,13 @@ private:
     qsizetype m_pos = 0;
 };
 
-// Decodes bytes as the readers do (BOM, else UTF-8).
+// Decodes bytes as both text readers do: a byte-order mark (UTF-8, UTF-16, UTF-32) decides the
+// encoding and is dropped, else UTF-8. Only the first mark is dropped: a second one, like a
+// U+FEFF anywhere else, is text. A malformed or incomplete sequence, also at the very end, and a
+// lone UTF-16 surrogate each become U+FFFD.
 QString DecodeText(const QByteArray& bytes);
+// UTF-8 bytes without a mark, by the same rule.
+QString DecodeUtf8(QByteArrayView bytes);
 
 // All lines of a file, or nullopt with error set.
 std::optional<QStringList> ReadAllLines(const QString& path, QString* error = nullptr);

@@ -3,12 +3,12 @@
 #include "GraphData.h"
 #include "Nrbf.h"
 #include "Paths.h"
+#include "SafeFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <functional>
 #include <optional>
@@ -611,16 +611,15 @@ std::unique_ptr<GraphData> GraphFile::FromDevice(QIODevice& device)
 
 void GraphFile::SaveGraphData(const GraphData& graph, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw GraphFileError(QStringLiteral("The file %1 cannot be created: %2").arg(path, file.errorString()));
+    Platform::SafeFile file(path);
     try {
         Write(file, toObjects(graph));
     } catch (const FormatError& e) {
         throw GraphFileError(QStringLiteral("The file %1 cannot be written: %2").arg(path, e.Message()));
     }
-    if (!file.commit())
-        throw GraphFileError(QStringLiteral("The file %1 cannot be written: %2").arg(path, file.errorString()));
+    QString reason;
+    if (!file.Commit(&reason))
+        throw GraphFileError(QStringLiteral("The file %1 cannot be written: %2").arg(path, reason));
 }
 
 std::unique_ptr<GraphData> GraphFile::OpenGraphData(const QString& path)

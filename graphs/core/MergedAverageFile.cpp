@@ -131,7 +131,7 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
     // Text goes to the writer in large pieces, so that no line becomes a QString of its own.
     const auto flush = [&] {
         if (!chunk.empty()) {
-            writer.Write(QString::fromUtf8(chunk.data(), qsizetype(chunk.size())));
+            writer.Write(Platform::Utf8::ToQString(chunk));
             chunk.clear();
         }
     };

@@ -258,7 +258,9 @@ TEST_F(RunnerTest, InputFailureKillsTheModelAndTheRunGoesOn)
     addSimulation("model", "missing.csv\n", "", "");
     addSimulation("model", "", "", "");
     runner.run();
-    // the failure is shown, the model killed, and no second run can start meanwhile
+    // the failure is shown (once the model refuses its input), the model killed, and no second
+    // run can start meanwhile
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, 30000));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("standard input")) << dialogs.messages[0].text.toStdString();
     EXPECT_FALSE(runItem.isEnabled());

@@ -549,6 +549,24 @@ TEST(GraphFileFiles, FailedSaveLeavesTheOldFile)
     EXPECT_EQ(GraphDataFile::OpenGraphData(path)->GetDataRowCount(), 5000);
 }
 
+TEST(GraphFileFiles, ASmallFileSavedOnAFullDiskFailsAndKeepsTheOldFile)
+{
+    // A graph file smaller than the platform's write buffer: its only write comes at the end.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keep.kelvoline");
+    ASSERT_TRUE(TestUtil::writeBytes(path, "the old graph"));
+    const GraphData doc = fullDocument();
+    const qsizetype size = GraphFile::ToBytes(doc).size();
+    ASSERT_LT(size, 16 * 1024);
+    for (const rlim_t limit : {rlim_t(0), rlim_t(size / 2), rlim_t(size - 1)}) {
+        SCOPED_TRACE(limit);
+        TestUtil::FileSizeLimit full(limit);
+        EXPECT_THROW(GraphFile::SaveGraphData(doc, path), GraphFileError);
+    }
+    EXPECT_EQ(TestUtil::readBytes(path), QByteArray("the old graph"));
+    EXPECT_EQ(TestUtil::filesIn(dir.path()), QStringList{"keep.kelvoline"});
+}
+
 TEST(GraphFileFiles, SaveIntoAMissingFolderFails)
 {
     QTemporaryDir dir;
