@@ -264,7 +264,8 @@ void SimulationRunner::writeInputLine(ModelProcess* process, const QByteArray& l
 
 void SimulationRunner::inputWriteFailed(ModelProcess* process)
 {
-    if (process->inputFailed)
+    // A model killed on purpose refuses the rest of its input: no news.
+    if (process->inputFailed || process->killedByRun)
         return;
     process->inputFailed = true;
     // As a failure while the lines were written: the model is killed, and its exit goes on
