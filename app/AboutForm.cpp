@@ -1,5 +1,6 @@
 #include "AboutForm.h"
 
+#include "LanguageHelper.h"
 #include "Languages.h"
 
 #include <QFont>
@@ -63,8 +64,8 @@ void AboutForm::showEvent(QShowEvent* event)
 
 void AboutForm::AboutForm_Load()
 {
-    if (Languages::getInitLng() == QStringLiteral("Fran\u00E7ais"))
-        aboutTitlelbl->setText(QStringLiteral("Programmeurs : "));
+    aboutTitlelbl->setText(Helper::LanguageHelper::FrenchIfFrancais(aboutTitlelbl->text(),
+                                                                    QStringLiteral("Programmeurs : ")));
 }
 
 } // namespace Kelvo

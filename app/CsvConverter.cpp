@@ -1,5 +1,6 @@
 #include "CsvConverter.h"
 
+#include "IOError.h"
 #include "SafeFile.h"
 
 #include <QFile>
@@ -155,9 +156,11 @@ void convertCSV(const std::string& originalfilename, const std::string& outputfi
     csv_fini(&parser, concatstr, appendline, &line);
     flushOutput(out, line, true);
 
-    QString reason;
-    if (!out.Commit(&reason))
-        throw CsvConversionError("Could not write the text file '" + outputfilename + "': " + reason.toStdString());
+    try {
+        out.Commit();
+    } catch (const Platform::IOError&) {
+        throw CsvConversionError("Could not write the text file '" + outputfilename + "': " + out.Reason().toStdString());
+    }
 }
 
 std::string toText(const std::string& originalfilename)

@@ -1,19 +1,218 @@
 #include "GraphWindowsArea.h"
 
+#include "Dialogs.h"
+#include "GraphDataFile.h"
+#include "GraphForm.h"
 #include "KelvoMainForm.h"
+#include "LanguageHelper.h"
+#include "LineGraphForm.h"
+#include "MultipleFilesSelectionForm.h"
+#include "Paths.h"
+#include "SelectVariableForm.h"
+#include "Trace.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
 
 namespace Kelvo {
 
-GraphWindowsArea::GraphWindowsArea(KelvoMainForm& form) : QObject(&form), m_form(form) {}
+GraphWindowsArea::GraphWindowsArea(KelvoMainForm& form) : QObject(&form), m_form(form)
+{
+    SelectVariableForm::InstallAsReaderDialog();
+    RegisterKind(Kind::Line, [](Shape shape, const QStringList& files, Computation computation, QWidget* parent) {
+        return new LineGraphForm(shape, files, computation, parent);
+    });
+}
 
 GraphWindowsArea::~GraphWindowsArea() = default;
 
-void GraphWindowsArea::openGraphicFile() {}
-void GraphWindowsArea::simpleGraphSinglePlot() {}
-void GraphWindowsArea::simpleGraphAveragePlot() {}
-void GraphWindowsArea::stratGraphSinglePlot() {}
-void GraphWindowsArea::stratGraphAveragePlot() {}
+void GraphWindowsArea::RegisterKind(Kind kind, WindowFactory factory) { m_factories.insert(int(kind), std::move(factory)); }
+
+void GraphWindowsArea::simpleGraphSinglePlot()
+{
+    OpenGraphForm(Kind::Line, Shape::simpleGraph, Computation::Default, m_form.WorkplacePath());
+}
+void GraphWindowsArea::simpleGraphAveragePlot()
+{
+    OpenGraphForm(Kind::Line, Shape::simpleGraph, Computation::Average, m_form.WorkplacePath());
+}
+void GraphWindowsArea::stratGraphSinglePlot()
+{
+    OpenGraphForm(Kind::Line, Shape::stratifiedGraph, Computation::Default, m_form.WorkplacePath());
+}
+void GraphWindowsArea::stratGraphAveragePlot()
+{
+    OpenGraphForm(Kind::Line, Shape::stratifiedGraph, Computation::Average, m_form.WorkplacePath());
+}
 void GraphWindowsArea::distributionHist() {}
 void GraphWindowsArea::averageHist() {}
+
+QList<GraphForm*> GraphWindowsArea::GraphFormList() const
+{
+    QList<GraphForm*> out;
+    for (const QPointer<GraphForm>& w : graphFormList)
+        if (w)
+            out << w.data();
+    return out;
+}
+
+void GraphWindowsArea::OpenGraphForm(Kind kind, Shape shape, Computation computation, const QString& folder)
+{
+    // Back in a window asks for the files again: a loop, so that no opening runs inside another.
+    QString startFolder = folder;
+    for (;;) {
+        listPath.clear();
+        if (!m_factories.contains(int(kind)))
+            return;
+        if (computation == Computation::Default) {
+            Platform::Dialogs::FileRequest request;
+            request.title = Helper::LanguageHelper::FrenchIfFrancais(QStringLiteral("Select input file"),
+                                                                     QStringLiteral("S\u00e9lectionner le fichier d'entr\u00e9e"));
+            request.initialDirectory = startFolder;
+            request.filter = QStringLiteral("Input Files (*.txt)|*.txt");
+            request.defaultExtension = QStringLiteral("txt");
+            const QString current = QDir::currentPath();
+            const Platform::Dialogs::FileAnswer answer = Platform::Dialogs::Instance().OpenFile(&m_form, request, false);
+            QDir::setCurrent(current);
+            if (answer.files.isEmpty() || answer.files.first().isEmpty())
+                return;
+            listPath << answer.files.first();
+            m_form.SaveParameters();
+        } else {
+            MultipleFilesSelectionForm dialog(startFolder, &m_form);
+            Platform::Dialogs::Instance().Exec(dialog);
+            if (!dialog.hasValues() || dialog.selectedFiles().isEmpty())
+                return;
+            listPath = dialog.selectedFiles();
+        }
+        if (newGraphForm(kind, shape, listPath.first(), computation) != -1)
+            return;
+        startFolder = m_form.WorkplacePath();
+    }
+}
+
+int GraphWindowsArea::newGraphForm(Kind kind, Shape shape, const QString&, Computation computation)
+{
+    const auto factory = m_factories.value(int(kind));
+    if (!factory)
+        return 0;
+    GraphForm* window = factory(shape, listPath, computation, &m_form);
+    if (computation == Computation::Default)
+        window->HideErrorBarManager();
+    int status = 0;
+    const QMetaObject::Connection outcome =
+        connect(window, &GraphForm::loadFinished, this, [&status](int reported) { status = reported; });
+    window->Load();
+    disconnect(outcome);
+
+    if (status == 1 && window->GraphDetails()) {
+        connect(window, &GraphForm::closed, this, [this, window] { graphForm_Close(window); });
+        graphFormList << QPointer<GraphForm>(window);
+        window->show();
+        RefreshMenus();
+        return status;
+    }
+    // Not shown: the window goes, and its merged file with it.
+    delete window;
+    return status;
+}
+
+void GraphWindowsArea::RefreshMenus()
+{
+    QMenu* menu = m_form.windowToolStripMenuItem;
+    menu->clear();
+    const QList<GraphForm*> windows = GraphFormList();
+    for (int k = 0; k < windows.size(); ++k) {
+        QAction* entry = menu->addAction(windows[k]->windowTitle());
+        connect(entry, &QAction::triggered, this, [this, k] { activateWindow(k); });
+    }
+    menu->menuAction()->setEnabled(!windows.isEmpty());
+    if (windows.isEmpty())
+        return;
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("Minimize all")), &QAction::triggered, this, &GraphWindowsArea::minimizeAll);
+    connect(menu->addAction(QStringLiteral("Normalize all")), &QAction::triggered, this, &GraphWindowsArea::normalizeAll);
+    connect(menu->addAction(QStringLiteral("Maximize all")), &QAction::triggered, this, &GraphWindowsArea::maximizeAll);
+    connect(menu->addAction(QStringLiteral("Close all")), &QAction::triggered, this, &GraphWindowsArea::closeAll);
+}
+
+void GraphWindowsArea::activateWindow(int position)
+{
+    const QList<GraphForm*> windows = GraphFormList();
+    if (position < 0 || position >= windows.size())
+        return;
+    GraphForm* w = windows[position];
+    if (w->isMinimized())
+        w->showNormal();
+    w->raise();
+    w->activateWindow();
+}
+
+void GraphWindowsArea::minimizeAll()
+{
+    for (GraphForm* w : GraphFormList())
+        w->showMinimized();
+}
+
+void GraphWindowsArea::normalizeAll()
+{
+    for (GraphForm* w : GraphFormList())
+        w->showNormal();
+}
+
+void GraphWindowsArea::maximizeAll()
+{
+    for (GraphForm* w : GraphFormList())
+        w->showMaximized();
+}
+
+void GraphWindowsArea::closeAll()
+{
+    for (GraphForm* w : GraphFormList())
+        w->close();
+}
+
+void GraphWindowsArea::graphForm_Close(GraphForm* window)
+{
+    graphFormList.removeAll(QPointer<GraphForm>(window));
+    graphFormList.removeAll(QPointer<GraphForm>());
+    RefreshMenus();
+    // Exactly the file this window wrote: another window's merged file is never touched.
+    const QString merged = window->MergedFilePath();
+    if (!merged.isEmpty())
+        QFile::remove(merged);
+    Platform::Trace::WriteLine(window->windowTitle() + QStringLiteral(" closed."));
+}
+
+void GraphWindowsArea::openGraphicFile()
+{
+    GraphFileDialog dialog = GraphDataFile::CreateOpenFileDialog(Kind::Unknown, m_form.WorkplacePath());
+    if (!dialog.ShowDialog(&m_form))
+        return;
+    const QString path = dialog.FileName;
+    if (GraphForm::GetGraphTypeFromFileName(path) != Kind::Line) {
+        // Only line graphs are kept in graph files; a histogram window opens none.
+        const QString name = Platform::Path::GetFileName(path);
+        const QString message = Helper::LanguageHelper::FrenchIfFrancais(
+            QStringLiteral("The file %1 is not a line graph file (*%2): only line graphs can be opened.")
+                .arg(name, GraphDataFile::lineGraphExt),
+            QStringLiteral("Le fichier %1 n'est pas un fichier de graphe lin\u00e9aire (*%2) : seuls les graphes "
+                           "lin\u00e9aires peuvent \u00eatre ouverts.")
+                .arg(name, GraphDataFile::lineGraphExt));
+        Platform::Trace::DebugWriteLine(message);
+        Platform::Dialogs::Instance().MessageBox(&m_form, message);
+        return;
+    }
+    try {
+        auto* window = new LineGraphForm(path, &m_form);
+        window->show();
+    } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        Platform::Trace::DebugWriteLine(message);
+        Platform::Dialogs::Instance().MessageBox(&m_form, message);
+    }
+}
 
 } // namespace Kelvo

@@ -1,17 +1,39 @@
 #pragma once
+#include "GraphDetails.h"
+
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
 
 namespace Kelvo {
 
+class GraphForm;
 class KelvoMainForm;
 
-// The main window's graph windows: the Graphs menu, File > Open Graphic File... and the Window menu.
+// The main window's graph windows: the Graphs menu, File > Open Graphic File... and the Window
+// menu. Each graph kind brings a factory; the opening procedure is the same for every kind.
+// The area listens to the windows' signals; a window never calls it.
 class GraphWindowsArea : public QObject {
     Q_OBJECT
 
 public:
+    using Kind = GraphDetails::GraphTypeType;
+    using Shape = GraphDetails::GraphTypeParameter;
+    using Computation = GraphDetails::GraphTypeComputation;
+    // Makes a window for the Graphs menu (not loaded yet), owned by `parent`.
+    using WindowFactory =
+        std::function<GraphForm*(Shape shape, const QStringList& files, Computation computation, QWidget* parent)>;
+
     explicit GraphWindowsArea(KelvoMainForm& form);
     ~GraphWindowsArea() override;
+
+    // The Graphs menu opens windows of the kinds that have a factory.
+    void RegisterKind(Kind kind, WindowFactory factory);
 
     void openGraphicFile();
     void simpleGraphSinglePlot();
@@ -21,8 +43,32 @@ public:
     void distributionHist();
     void averageHist();
 
+    // Asks for the file or files and opens the window; Back in the window asks again.
+    void OpenGraphForm(Kind kind, Shape shape, Computation computation, const QString& folder);
+    // Creates and loads the window on listPath and acts on its status, which it returns.
+    int newGraphForm(Kind kind, Shape shape, const QString& firstPath, Computation computation);
+    // Rebuilds the Window menu from the window list.
+    void RefreshMenus();
+    // A listed window was closed by the user.
+    void graphForm_Close(GraphForm* window);
+
+    // The Window menu's commands.
+    void activateWindow(int position);
+    void minimizeAll();
+    void normalizeAll();
+    void maximizeAll();
+    void closeAll();
+
+    // The input files of the graph being opened.
+    const QStringList& ListPath() const { return listPath; }
+    // The listed windows, in the order they were shown.
+    QList<GraphForm*> GraphFormList() const;
+
 private:
     KelvoMainForm& m_form;
+    QHash<int, WindowFactory> m_factories;
+    QStringList listPath;
+    QList<QPointer<GraphForm>> graphFormList;
 };
 
 } // namespace Kelvo

@@ -6,14 +6,15 @@
 #include "Dialogs.h"
 #include "GlobalOptionsForm.h"
 #include "GraphWindowsArea.h"
+#include "LanguageHelper.h"
 #include "Languages.h"
+#include "MainWindowLog.h"
 #include "MenuBarToolTips.h"
+#include "MenuBuilder.h"
 #include "NewWorkspaceForm.h"
-#include "ProjectEditingArea.h"
 #include "Paths.h"
-#include "TextFile.h"
+#include "ProjectEditingArea.h"
 #include "Trace.h"
-#include "WindowLogTraceListener.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,15 +25,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPixmap>
 #include <QScreen>
-#include <QStyledItemDelegate>
-#include <QFontMetrics>
-#include <QThread>
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 namespace Kelvo {
@@ -41,127 +36,15 @@ namespace {
 constexpr int ClientWidth = 689;
 constexpr int ClientHeight = 468;
 constexpr int MenuHeight = 24;
-// Lines appended per turn of the event loop, so that a flood of lines keeps the window responsive.
-constexpr qsizetype LogBatch = 5000;
-
-// Every log entry is one line of the same height; its width is that of the widest line so far, so
-// that the list can use uniform item sizes (fast with very many lines) and still scroll sideways
-// to the end of a long line.
-class LogItemDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    int widest = 0;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const QSize base = QStyledItemDelegate::sizeHint(option, index);
-        return QSize(std::max(base.width(), widest), 14);
-    }
-
-protected:
-    // An entry that ends with a line feed ("-All simulations are completed\n") shows as its one
-    // line, not as an elided second line; the entry itself keeps its text.
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        while (!option->text.isEmpty()
-               && (option->text.back() == QLatin1Char('\n') || option->text.back() == QLatin1Char('\r')
-                   || option->text.back() == QChar::LineSeparator))
-            option->text.chop(1);
-    }
-};
 
 QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
-
-std::optional<QString> lineAt(const QStringList& lines, qsizetype i)
-{
-    if (i < lines.size())
-        return lines[i];
-    return std::nullopt;
-}
 } // namespace
-
-// Lines on their way to the log list. Shared with the trace listener, so a writer on another
-// thread never touches the window itself: it queues the line and posts one drain call.
-struct KelvoMainForm::LogQueue {
-    QMutex mutex;
-    QStringList pending;
-    bool scheduled = false;
-    KelvoMainForm* window = nullptr; // null once the window is gone
-    QThread* uiThread = nullptr;
-
-    static void post(const std::shared_ptr<LogQueue>& q, const QString& msg)
-    {
-        if (msg.isNull())
-            return;
-        if (QThread::currentThread() == q->uiThread) {
-            KelvoMainForm* w;
-            {
-                QMutexLocker lock(&q->mutex);
-                w = q->window;
-            }
-            if (!w)
-                return;
-            // Lines posted earlier go first, then this one, at once.
-            QStringList lines = q->take(std::numeric_limits<qsizetype>::max());
-            lines << msg;
-            w->appendLogLines(lines);
-            return;
-        }
-        QMutexLocker lock(&q->mutex);
-        if (!q->window)
-            return;
-        q->pending << msg;
-        if (!q->scheduled) {
-            q->scheduled = true;
-            // Posting does not wait for the UI thread.
-            QMetaObject::invokeMethod(q->window, [q] { drain(q); }, Qt::QueuedConnection);
-        }
-    }
-
-    // On the UI thread: appends the waiting lines, a batch per turn of the event loop.
-    static void drain(const std::shared_ptr<LogQueue>& q)
-    {
-        KelvoMainForm* w;
-        QStringList lines;
-        {
-            QMutexLocker lock(&q->mutex);
-            w = q->window;
-            lines = q->takeLocked(LogBatch);
-            if (q->pending.isEmpty())
-                q->scheduled = false;
-            else if (w)
-                QMetaObject::invokeMethod(w, [q] { drain(q); }, Qt::QueuedConnection);
-        }
-        if (w && !lines.isEmpty())
-            w->appendLogLines(lines);
-    }
-
-    QStringList take(qsizetype max)
-    {
-        QMutexLocker lock(&mutex);
-        return takeLocked(max);
-    }
-    QStringList takeLocked(qsizetype max)
-    {
-        if (pending.size() <= max) {
-            QStringList all;
-            all.swap(pending);
-            return all;
-        }
-        QStringList head = pending.mid(0, max);
-        pending.remove(0, max);
-        return head;
-    }
-};
 
 KelvoMainForm::KelvoMainForm(const std::optional<QString>& para, const KelvoMainFormSettings& settings,
                              QWidget* parent)
     : QMainWindow(parent)
-    , logQueue(std::make_shared<LogQueue>())
+    , m_settings(settings.executableFolder.isEmpty() ? AppGlobals::ExecutableFolder() : settings.executableFolder)
 {
-    logQueue->window = this;
-    logQueue->uiThread = thread();
-    executableFolder = settings.executableFolder.isEmpty() ? AppGlobals::ExecutableFolder() : settings.executableFolder;
     if (!settings.currentFolder.isEmpty())
         QDir::setCurrent(settings.currentFolder);
 
@@ -178,9 +61,7 @@ KelvoMainForm::KelvoMainForm(const std::optional<QString>& para, const KelvoMain
     LoadParameters();
     SaveParameters();
     SaveLanguageSettings();
-    LoadExtensions();
-    LoadQgisSettings();
-    LoadSvsSettings();
+    loadWorkspaceSettings();
     // 7.
     AddComponentsToLanguageManager();
     // 8.
@@ -189,104 +70,111 @@ KelvoMainForm::KelvoMainForm(const std::optional<QString>& para, const KelvoMain
     CreateCommentsWindow();
 }
 
-KelvoMainForm::~KelvoMainForm()
-{
-    if (logListener)
-        logListener->Detach();
-    QMutexLocker lock(&logQueue->mutex);
-    logQueue->window = nullptr;
-    logQueue->pending.clear();
-}
+KelvoMainForm::~KelvoMainForm() = default;
 
 void KelvoMainForm::InitializeComponent()
 {
     setObjectName(QStringLiteral("KelvoMainForm"));
     setWindowTitle(QStringLiteral("BRANTIX"));
+    createMenus();
+    createControls();
+    // Client area 689 x 468, of which the menu bar takes the top.
+    resize(ClientWidth, ClientHeight);
+    setMinimumSize(623 - 16, 490 - 39);
+    layoutControls();
+}
 
+void KelvoMainForm::createMenus()
+{
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("menuStrip1"));
     setMenuBar(bar);
     Platform::ShowMenuBarToolTips(bar);
+    Platform::MenuBuilder m(bar);
+    using F = KelvoMainForm;
 
-    auto menu = [](QWidget* owner, const char* name, const char* text) {
-        auto* m = new QMenu(QString::fromUtf8(text), owner);
-        m->setObjectName(QString::fromLatin1(name));
-        m->setToolTipsVisible(true);
-        if (auto* b = qobject_cast<QMenuBar*>(owner))
-            b->addMenu(m);
-        else
-            static_cast<QMenu*>(owner)->addMenu(m);
-        return m;
-    };
-    auto item = [](QMenu* owner, const char* name, const char* text, bool enabled = true) {
-        QAction* a = owner->addAction(QString::fromUtf8(text));
-        a->setObjectName(QString::fromLatin1(name));
-        a->setEnabled(enabled);
-        return a;
-    };
-    auto separator = [](QMenu* owner, const char* name) {
-        QAction* a = owner->addSeparator();
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
+    fileTsItem = m.menu("fileTsItem", "&File");
+    newWorkplaceToolStripMenuItem = m.item(fileTsItem, "newWorkplaceToolStripMenuItem", "New workplace...",
+                                           this, &F::newWorkplaceToolStripMenuItem_Click);
+    changeWorkspaceToolStripMenuItem = m.item(fileTsItem, "changeWorkspaceToolStripMenuItem", "Change workspace...",
+                                              this, &F::changeWorkspaceToolStripMenuItem_Click);
+    toolStripSeparator3 = m.separator(fileTsItem, "toolStripSeparator3");
+    newProjectToolStripMenuItem = m.item(fileTsItem, "newProjectToolStripMenuItem", "New project...",
+                                         this, &F::newProjectToolStripMenuItem_Click);
+    openProjectToolStripMenuItem = m.item(fileTsItem, "openProjectToolStripMenuItem", "Open project...",
+                                          this, &F::openProjectToolStripMenuItem_Click);
+    toolStripSeparator4 = m.separator(fileTsItem, "toolStripSeparator4");
+    openGraphicFileTsItem = m.item(fileTsItem, "openGraphicFileTsItem", "Open Graphic &File...",
+                                   this, &F::openGraphicFileTsItem_Click);
+    globalOptionsTsItem = m.item(fileTsItem, "globalOptionsTsItem", "&Languages", this, &F::globalOptionsTsItem_Click);
+    exitTsItem = m.item(fileTsItem, "exitTsItem", "E&xit", this, &F::exitTsItem_Click);
 
-    fileTsItem = menu(bar, "fileTsItem", "&File");
-    newWorkplaceToolStripMenuItem = item(fileTsItem, "newWorkplaceToolStripMenuItem", "New workplace...");
-    changeWorkspaceToolStripMenuItem = item(fileTsItem, "changeWorkspaceToolStripMenuItem", "Change workspace...");
-    toolStripSeparator3 = separator(fileTsItem, "toolStripSeparator3");
-    newProjectToolStripMenuItem = item(fileTsItem, "newProjectToolStripMenuItem", "New project...");
-    openProjectToolStripMenuItem = item(fileTsItem, "openProjectToolStripMenuItem", "Open project...");
-    toolStripSeparator4 = separator(fileTsItem, "toolStripSeparator4");
-    openGraphicFileTsItem = item(fileTsItem, "openGraphicFileTsItem", "Open Graphic &File...");
-    globalOptionsTsItem = item(fileTsItem, "globalOptionsTsItem", "&Languages");
-    exitTsItem = item(fileTsItem, "exitTsItem", "E&xit");
+    editToolStripMenuItem = m.menu("editToolStripMenuItem", "Edit");
+    editCurrentProjectToolStripMenuItem = m.item(editToolStripMenuItem, "editCurrentProjectToolStripMenuItem",
+                                                 "Edit current project", this, &F::editCurrentProjectToolStripMenuItem_Click);
+    editCurrentProjectToolStripMenuItem->setEnabled(false);
 
-    editToolStripMenuItem = menu(bar, "editToolStripMenuItem", "Edit");
-    editCurrentProjectToolStripMenuItem = item(editToolStripMenuItem, "editCurrentProjectToolStripMenuItem", "Edit current project", false);
+    simulationToolStripMenuItem = m.menu("simulationToolStripMenuItem", "&Simulation");
+    startToolStripMenuItem = m.item(simulationToolStripMenuItem, "startToolStripMenuItem", "&Run simulation",
+                                    this, &F::startToolStripMenuItem_Click);
+    startToolStripMenuItem->setEnabled(false);
+    StopToolStripMenuItem = m.item(simulationToolStripMenuItem, "StopToolStripMenuItem", "S&top simulation",
+                                   this, &F::StopToolStripMenuItem_Click);
+    StopToolStripMenuItem->setEnabled(false);
 
-    simulationToolStripMenuItem = menu(bar, "simulationToolStripMenuItem", "&Simulation");
-    startToolStripMenuItem = item(simulationToolStripMenuItem, "startToolStripMenuItem", "&Run simulation", false);
-    StopToolStripMenuItem = item(simulationToolStripMenuItem, "StopToolStripMenuItem", "S&top simulation", false);
+    viewToolStripMenuItem1 = m.menu("viewToolStripMenuItem1", "View");
+    projectCommentToolStripMenuItem = m.item(viewToolStripMenuItem1, "projectCommentToolStripMenuItem",
+                                             "Project comments... ", this, &F::viewCommentsToolStripMenuItem_Click);
+    availableProjectToolStripMenuItem = m.item(viewToolStripMenuItem1, "availableProjectToolStripMenuItem",
+                                               "Available project...", this, &F::availableProjectToolStripMenuItem_Click);
 
-    viewToolStripMenuItem1 = menu(bar, "viewToolStripMenuItem1", "View");
-    projectCommentToolStripMenuItem = item(viewToolStripMenuItem1, "projectCommentToolStripMenuItem", "Project comments... ");
-    availableProjectToolStripMenuItem = item(viewToolStripMenuItem1, "availableProjectToolStripMenuItem", "Available project...");
-
-    graphicsTsItem = menu(bar, "graphicsTsItem", "&Graphs");
+    graphicsTsItem = m.menu("graphicsTsItem", "&Graphs");
     graphicsTsItem->menuAction()->setToolTip(QStringLiteral("Create graph from output file"));
-    lineGraphTsItem = menu(graphicsTsItem, "lineGraphTsItem", "&Line graph");
-    simpleGraphGraphTsMenuItem = menu(lineGraphTsItem, "simpleGraphGraphTsMenuItem", "&Simple graph");
-    simpleGraphSinglePlotGraphTsItem = item(simpleGraphGraphTsMenuItem, "simpleGraphSinglePlotGraphTsItem", "&Single result graph");
-    simpleGraphAveragePlotGraphTsItem = item(simpleGraphGraphTsMenuItem, "simpleGraphAveragePlotGraphTsItem", "&Average result graph ");
-    stratGraphGraphTsMenuItem = menu(lineGraphTsItem, "stratGraphGraphTsMenuItem", "&Stratified graph");
-    stratGraphSinglePlotGraphTsItem = item(stratGraphGraphTsMenuItem, "stratGraphSinglePlotGraphTsItem", "&Single result graph");
-    stratGraphAveragePlotGraphTsItem = item(stratGraphGraphTsMenuItem, "stratGraphAveragePlotGraphTsItem", "&Average result Graph ");
-    histogramTsItem = menu(graphicsTsItem, "histogramTsItem", "&Histogram");
-    distributionHistTsItem = item(histogramTsItem, "distributionHistTsItem", "&Distribution histogram...");
-    averageHistTsItem = item(histogramTsItem, "averageHistTsItem", "&Average histogram...");
-    toolStripSeparator2 = separator(graphicsTsItem, "toolStripSeparator2");
+    lineGraphTsItem = m.menu(graphicsTsItem, "lineGraphTsItem", "&Line graph");
+    simpleGraphGraphTsMenuItem = m.menu(lineGraphTsItem, "simpleGraphGraphTsMenuItem", "&Simple graph");
+    simpleGraphSinglePlotGraphTsItem = m.item(simpleGraphGraphTsMenuItem, "simpleGraphSinglePlotGraphTsItem",
+                                              "&Single result graph", this, &F::simpleGraphSinglePlotGraphTsItem_Click);
+    simpleGraphAveragePlotGraphTsItem = m.item(simpleGraphGraphTsMenuItem, "simpleGraphAveragePlotGraphTsItem",
+                                               "&Average result graph ", this, &F::simpleGraphAveragePlotGraphTsItem_Click);
+    stratGraphGraphTsMenuItem = m.menu(lineGraphTsItem, "stratGraphGraphTsMenuItem", "&Stratified graph");
+    stratGraphSinglePlotGraphTsItem = m.item(stratGraphGraphTsMenuItem, "stratGraphSinglePlotGraphTsItem",
+                                             "&Single result graph", this, &F::stratGraphSinglePlotGraphTsItem_Click);
+    stratGraphAveragePlotGraphTsItem = m.item(stratGraphGraphTsMenuItem, "stratGraphAveragePlotGraphTsItem",
+                                              "&Average result Graph ", this, &F::stratGraphAveragePlotGraphTsItem_Click);
+    histogramTsItem = m.menu(graphicsTsItem, "histogramTsItem", "&Histogram");
+    distributionHistTsItem = m.item(histogramTsItem, "distributionHistTsItem", "&Distribution histogram...",
+                                    this, &F::distributionHistTsItem_Click);
+    averageHistTsItem = m.item(histogramTsItem, "averageHistTsItem", "&Average histogram...",
+                               this, &F::averageHistTsItem_Click);
+    toolStripSeparator2 = m.separator(graphicsTsItem, "toolStripSeparator2");
 
-    visualAddToolStripMenuItem = menu(bar, "visualAddToolStripMenuItem", "Visual add-ons");
-    SVSToolStripMenuItem = menu(visualAddToolStripMenuItem, "SVSToolStripMenuItem", "SVS");
-    SVSSetupToolStripMenuItem = item(SVSToolStripMenuItem, "SVSSetupToolStripMenuItem", "Setup...");
-    SVSStartToolStripMenuItem = item(SVSToolStripMenuItem, "SVSStartToolStripMenuItem", "Start");
+    visualAddToolStripMenuItem = m.menu("visualAddToolStripMenuItem", "Visual add-ons");
+    SVSToolStripMenuItem = m.menu(visualAddToolStripMenuItem, "SVSToolStripMenuItem", "SVS");
+    SVSSetupToolStripMenuItem = m.item(SVSToolStripMenuItem, "SVSSetupToolStripMenuItem", "Setup...",
+                                       this, &F::SVSSetupToolStripMenuItem_Click);
+    SVSStartToolStripMenuItem = m.item(SVSToolStripMenuItem, "SVSStartToolStripMenuItem", "Start",
+                                       this, &F::SVSStartToolStripMenuItem1_Click);
 
-    QGIStoolStripMenuItem = menu(bar, "QGIStoolStripMenuItem", "&QGIS");
-    QGISsetupToolStripMenuItem = item(QGIStoolStripMenuItem, "QGISsetupToolStripMenuItem", "&Setup...");
-    QGISstartToolStripMenuItem = item(QGIStoolStripMenuItem, "QGISstartToolStripMenuItem", "S&tart");
+    QGIStoolStripMenuItem = m.menu("QGIStoolStripMenuItem", "&QGIS");
+    QGISsetupToolStripMenuItem = m.item(QGIStoolStripMenuItem, "QGISsetupToolStripMenuItem", "&Setup...",
+                                        this, &F::QGISsetupToolStripMenuItem_Click);
+    QGISstartToolStripMenuItem = m.item(QGIStoolStripMenuItem, "QGISstartToolStripMenuItem", "S&tart",
+                                        this, &F::QGISstartToolStripMenuItem_Click);
 
-    extansionToolStripMenuItem = menu(bar, "extansionToolStripMenuItem", "Extensions");
-    manageToolStripMenuItem = item(extansionToolStripMenuItem, "manageToolStripMenuItem", "Add/Delete extensions");
-    runToolStripMenuItem = menu(extansionToolStripMenuItem, "runToolStripMenuItem", "Run...");
+    extansionToolStripMenuItem = m.menu("extansionToolStripMenuItem", "Extensions");
+    manageToolStripMenuItem = m.item(extansionToolStripMenuItem, "manageToolStripMenuItem", "Add/Delete extensions",
+                                     this, &F::addDeleteExtensions_Click);
+    runToolStripMenuItem = m.menu(extansionToolStripMenuItem, "runToolStripMenuItem", "Run...");
     runToolStripMenuItem->menuAction()->setEnabled(false);
 
-    windowToolStripMenuItem = menu(bar, "windowToolStripMenuItem", "&Window");
+    windowToolStripMenuItem = m.menu("windowToolStripMenuItem", "&Window");
     windowToolStripMenuItem->menuAction()->setEnabled(false);
 
-    // A menu-bar item without a submenu.
-    aboutToolStripMenuItem = bar->addAction(QStringLiteral("&About"));
-    aboutToolStripMenuItem->setObjectName(QStringLiteral("aboutToolStripMenuItem"));
+    aboutToolStripMenuItem = m.barItem("aboutToolStripMenuItem", "&About", this, &F::aboutToolStripMenuItem_Click);
+}
 
+void KelvoMainForm::createControls()
+{
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
     setCentralWidget(central);
@@ -301,57 +189,15 @@ void KelvoMainForm::InitializeComponent()
     projectNameLbl = label("projectNameLbl", "Project loaded : ");
     projectNameLbl2 = label("projectNameLbl2", "Project name ");
     pictureBox1 = label("pictureBox1", "");
-    {
-        const QPixmap logo(QStringLiteral(":/logo.png"));
-        if (!logo.isNull())
-            pictureBox1->setPixmap(logo.scaled(247, 73, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        pictureBox1->setAlignment(Qt::AlignCenter);
-    }
+    const QPixmap logo(QStringLiteral(":/logo.png"));
+    if (!logo.isNull())
+        pictureBox1->setPixmap(logo.scaled(247, 73, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    pictureBox1->setAlignment(Qt::AlignCenter);
     // A label whose text changes asks its parent for a new layout.
     central->installEventFilter(this);
     lbLog = new QListWidget(central);
     lbLog->setObjectName(QStringLiteral("lbLog"));
-    QFont mono(QStringLiteral("Courier New"));
-    mono.setStyleHint(QFont::TypeWriter);
-    mono.setPointSizeF(8.25);
-    lbLog->setFont(mono);
-    lbLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lbLog->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbLog->setMinimumSize(382, 212);
-    lbLog->setUniformItemSizes(true);
-    lbLog->setLayoutMode(QListView::Batched);
-    lbLog->setBatchSize(5000);
-    lbLog->setItemDelegate(new LogItemDelegate(lbLog));
-
-    connect(newWorkplaceToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::newWorkplaceToolStripMenuItem_Click);
-    connect(changeWorkspaceToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::changeWorkspaceToolStripMenuItem_Click);
-    connect(newProjectToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::newProjectToolStripMenuItem_Click);
-    connect(openProjectToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::openProjectToolStripMenuItem_Click);
-    connect(openGraphicFileTsItem, &QAction::triggered, this, &KelvoMainForm::openGraphicFileTsItem_Click);
-    connect(globalOptionsTsItem, &QAction::triggered, this, &KelvoMainForm::globalOptionsTsItem_Click);
-    connect(exitTsItem, &QAction::triggered, this, &KelvoMainForm::exitTsItem_Click);
-    connect(editCurrentProjectToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::editCurrentProjectToolStripMenuItem_Click);
-    connect(startToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::startToolStripMenuItem_Click);
-    connect(StopToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::StopToolStripMenuItem_Click);
-    connect(projectCommentToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::viewCommentsToolStripMenuItem_Click);
-    connect(availableProjectToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::availableProjectToolStripMenuItem_Click);
-    connect(simpleGraphSinglePlotGraphTsItem, &QAction::triggered, this, &KelvoMainForm::simpleGraphSinglePlotGraphTsItem_Click);
-    connect(simpleGraphAveragePlotGraphTsItem, &QAction::triggered, this, &KelvoMainForm::simpleGraphAveragePlotGraphTsItem_Click);
-    connect(stratGraphSinglePlotGraphTsItem, &QAction::triggered, this, &KelvoMainForm::stratGraphSinglePlotGraphTsItem_Click);
-    connect(stratGraphAveragePlotGraphTsItem, &QAction::triggered, this, &KelvoMainForm::stratGraphAveragePlotGraphTsItem_Click);
-    connect(distributionHistTsItem, &QAction::triggered, this, &KelvoMainForm::distributionHistTsItem_Click);
-    connect(averageHistTsItem, &QAction::triggered, this, &KelvoMainForm::averageHistTsItem_Click);
-    connect(SVSSetupToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::SVSSetupToolStripMenuItem_Click);
-    connect(SVSStartToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::SVSStartToolStripMenuItem1_Click);
-    connect(QGISsetupToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::QGISsetupToolStripMenuItem_Click);
-    connect(QGISstartToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::QGISstartToolStripMenuItem_Click);
-    connect(manageToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::addDeleteExtensions_Click);
-    connect(aboutToolStripMenuItem, &QAction::triggered, this, &KelvoMainForm::aboutToolStripMenuItem_Click);
-
-    // Client area 689 x 468, of which the menu bar takes the top.
-    resize(ClientWidth, ClientHeight);
-    setMinimumSize(623 - 16, 490 - 39);
-    layoutControls();
+    m_log = std::make_unique<MainWindowLog>(lbLog);
 }
 
 void KelvoMainForm::layoutControls()
@@ -424,155 +270,44 @@ void KelvoMainForm::AddComponentsToLanguageManager()
     layoutControls();
 }
 
-void KelvoMainForm::reportFailure(const QString& message) { AppGlobals::ReportError(this, message); }
-
-QString KelvoMainForm::workspaceFile(const QString& name) const
-{
-    if (workspacePath.isNull())
-        throw std::runtime_error("The workspace folder is not set: choose one with File > Change workspace...");
-    return Platform::Path::Combine(workspacePath, name);
-}
-
 // ---- Settings files ----
 
 void KelvoMainForm::LoadParameters()
 {
-    try {
-        const QString path = Platform::Path::Combine(executableFolder, DefaultsFileName());
-        if (Platform::Path::FileExists(path)) {
-            QString error;
-            const auto lines = Platform::ReadAllLines(path, &error);
-            if (!lines)
-                throw std::runtime_error(error.toStdString());
-            const auto folder = lineAt(*lines, 0);
-            setWorkplacePath(folder && Platform::Path::DirectoryExists(*folder) ? *folder : executableFolder);
-            Languages::LoadLabelsByLanguage(lineAt(*lines, 1).value_or(QStringLiteral("English")));
-        } else {
-            // The workspace first: a broken label file must not leave the program without one.
-            setWorkplacePath(executableFolder);
-            Languages::LoadLabelsByLanguage(QStringLiteral("English"));
-        }
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
+    AppGlobals::Guard(this, [&] {
+        const WorkspaceSettings::Defaults defaults = m_settings.ReadDefaults();
+        // The workspace first: a broken label file must not leave the program without one.
+        setWorkplacePath(defaults.workspace);
+        Languages::LoadLabelsByLanguage(defaults.language);
+    });
 }
 
-void KelvoMainForm::SaveParameters()
-{
-    try {
-        QString error;
-        const QString path = Platform::Path::Combine(executableFolder, DefaultsFileName());
-        if (!Platform::WriteAllLines(path, {workspacePath, Languages::getInitLng()}, &error))
-            throw std::runtime_error(error.toStdString());
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
-}
+void KelvoMainForm::SaveParameters() { AppGlobals::Guard(this, [&] { m_settings.SaveDefaults(Languages::getInitLng()); }); }
 
 void KelvoMainForm::SaveLanguageSettings()
 {
-    try {
-        QString error;
-        if (!Platform::WriteAllLines(workspaceFile(LanguageFileName()), {Languages::getInitLng()}, &error))
-            throw std::runtime_error(error.toStdString());
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
+    AppGlobals::Guard(this, [&] { m_settings.SaveLanguage(Languages::getInitLng()); });
 }
 
 void KelvoMainForm::LoadExtensions()
 {
-    try {
-        kelvoExtensions_List.clear();
-        const QString path = workspaceFile(ExtensionsFileName());
-        if (Platform::Path::FileExists(path)) {
-            QString error;
-            const auto lines = Platform::ReadAllLines(path, &error);
-            if (!lines)
-                throw std::runtime_error(error.toStdString());
-            kelvoExtensions_List = *lines;
-        }
+    AppGlobals::Guard(this, [&] {
+        m_settings.LoadExtensions();
         generateExtensionsButton();
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
-void KelvoMainForm::SaveExtensions()
-{
-    try {
-        QString error;
-        if (!Platform::WriteAllLines(workspaceFile(ExtensionsFileName()), kelvoExtensions_List, &error))
-            throw std::runtime_error(error.toStdString());
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
-}
+void KelvoMainForm::SaveExtensions() { AppGlobals::Guard(this, [&] { m_settings.SaveExtensions(); }); }
+void KelvoMainForm::LoadQgisSettings() { AppGlobals::Guard(this, [&] { m_settings.LoadQgis(); }); }
+void KelvoMainForm::SaveQgisSettings() { AppGlobals::Guard(this, [&] { m_settings.SaveQgis(); }); }
+void KelvoMainForm::LoadSvsSettings() { AppGlobals::Guard(this, [&] { m_settings.LoadSvs(); }); }
+void KelvoMainForm::SaveSvsSettings() { AppGlobals::Guard(this, [&] { m_settings.SaveSvs(); }); }
 
-void KelvoMainForm::LoadQgisSettings()
+void KelvoMainForm::loadWorkspaceSettings()
 {
-    try {
-        const QString path = workspaceFile(QgisSettingsFileName());
-        if (!Platform::Path::FileExists(path))
-            return; // the values of the previous workspace stay
-        QString error;
-        const auto lines = Platform::ReadAllLines(path, &error);
-        if (!lines)
-            throw std::runtime_error(error.toStdString());
-        QGISProgPath = lineAt(*lines, 0);
-        QGISProjectPath = lineAt(*lines, 1);
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
-}
-
-void KelvoMainForm::SaveQgisSettings()
-{
-    try {
-        if (!QGISProgPath && !QGISProjectPath)
-            return;
-        QString error;
-        if (!Platform::WriteAllLines(workspaceFile(QgisSettingsFileName()),
-                                     {QGISProgPath.value_or(QString()), QGISProjectPath.value_or(QString())}, &error))
-            throw std::runtime_error(error.toStdString());
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
-}
-
-void KelvoMainForm::LoadSvsSettings()
-{
-    try {
-        const QString path = workspaceFile(SvsSettingsFileName());
-        if (!Platform::Path::FileExists(path))
-            return;
-        QString error;
-        const auto lines = Platform::ReadAllLines(path, &error);
-        if (!lines)
-            throw std::runtime_error(error.toStdString());
-        SVSDirectory = lineAt(*lines, 0);
-        initPathSVS = lineAt(*lines, 1);
-        SVSplotsInfoFile = lineAt(*lines, 2);
-        SVStreeDBHfile = lineAt(*lines, 3);
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
-}
-
-void KelvoMainForm::SaveSvsSettings()
-{
-    try {
-        if (!SVSDirectory && !initPathSVS)
-            return;
-        QString error;
-        if (!Platform::WriteAllLines(workspaceFile(SvsSettingsFileName()),
-                                     {SVSDirectory.value_or(QString()), initPathSVS.value_or(QString()),
-                                      SVSplotsInfoFile.value_or(QString()), SVStreeDBHfile.value_or(QString())},
-                                     &error))
-            throw std::runtime_error(error.toStdString());
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
+    LoadExtensions();
+    LoadQgisSettings();
+    LoadSvsSettings();
 }
 
 // ---- Load and close ----
@@ -580,7 +315,7 @@ void KelvoMainForm::SaveSvsSettings()
 void KelvoMainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!loaded) {
+    if (!m_loaded) {
         if (QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - frameGeometry().center() + pos());
         KelvoMainForm_Load();
@@ -589,12 +324,10 @@ void KelvoMainForm::showEvent(QShowEvent* event)
 
 void KelvoMainForm::KelvoMainForm_Load()
 {
-    if (loaded)
+    if (m_loaded)
         return;
-    loaded = true;
-    logListener = std::make_unique<WindowLogTraceListener>();
-    logListener->setOnWriteTrace([q = logQueue](const QString& msg) { LogQueue::post(q, msg); });
-    logListener->Attach();
+    m_loaded = true;
+    m_log->Attach();
     projectNameLbl2->setText(QString(QLatin1String("")));
     Platform::Trace::WriteLine(QStringLiteral("Application started %1").arg(stamp()));
     if (launchParameter)
@@ -615,23 +348,7 @@ void KelvoMainForm::KelvoMainForm_FormClosing()
 
 // ---- Log ----
 
-void KelvoMainForm::OnWriteTraceHandler(const QString& msg) { LogQueue::post(logQueue, msg); }
-
-void KelvoMainForm::appendLogLines(const QStringList& lines)
-{
-    if (lines.isEmpty())
-        return;
-    if (auto* delegate = dynamic_cast<LogItemDelegate*>(lbLog->itemDelegate())) {
-        // The log font is monospaced: a line's width follows from its length.
-        qsizetype longest = 0;
-        for (const QString& line : lines)
-            longest = std::max(longest, line.size());
-        const int charWidth = QFontMetrics(lbLog->font()).horizontalAdvance(QLatin1Char('M'));
-        delegate->widest = std::max(delegate->widest, static_cast<int>(std::min<qsizetype>(longest, 100000)) * charWidth + 8);
-    }
-    lbLog->addItems(lines);
-    lbLog->setCurrentRow(lbLog->count() - 1);
-}
+void KelvoMainForm::OnWriteTraceHandler(const QString& msg) { m_log->Post(msg); }
 
 // ---- Handlers ----
 
@@ -639,38 +356,30 @@ void KelvoMainForm::exitTsItem_Click() { close(); }
 
 void KelvoMainForm::aboutToolStripMenuItem_Click()
 {
-    try {
+    AppGlobals::Guard(this, [&] {
         AboutForm about(this);
         Platform::Dialogs::Instance().Exec(about);
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void KelvoMainForm::globalOptionsTsItem_Click()
 {
-    try {
+    AppGlobals::Guard(this, [&] {
         GlobalOptionsForm options(this);
         Platform::Dialogs::Instance().Exec(options);
         if (!options.OK)
             return;
-        try {
-            Languages::LoadLabelsByLanguage(options.selectedLng);
-        } catch (const std::exception& e) {
-            reportFailure(AppGlobals::ErrorText(e));
-        }
+        AppGlobals::Guard(this, [&] { Languages::LoadLabelsByLanguage(options.selectedLng); });
         Languages::ApplyLng();
         layoutControls();
         SaveParameters();
         SaveLanguageSettings();
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void KelvoMainForm::newWorkplaceToolStripMenuItem_Click()
 {
-    try {
+    AppGlobals::Guard(this, [&] {
         NewWorkspaceForm form(this);
         Platform::Dialogs::Instance().Exec(form);
         if (!form.CreatedDirectory())
@@ -678,32 +387,26 @@ void KelvoMainForm::newWorkplaceToolStripMenuItem_Click()
         setWorkplacePath(*form.CreatedDirectory());
         Platform::Trace::WriteLine(QStringLiteral("New workspace created :") + *form.CreatedDirectory());
         SaveParameters();
-        LoadExtensions();
-        LoadQgisSettings();
-        LoadSvsSettings();
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
+        loadWorkspaceSettings();
+    });
 }
 
 void KelvoMainForm::changeWorkspaceToolStripMenuItem_Click()
 {
-    const QString description = Languages::getInitLng() == QStringLiteral("Fran\u00E7ais")
-        ? QStringLiteral("S\u00E9lectionnez le dossier qui deviendra l'espace de travail courant")
-        : QStringLiteral("Select the folder that will become the current workspace");
+    const QString description = Helper::LanguageHelper::FrenchIfFrancais(
+        QStringLiteral("Select the folder that will become the current workspace"),
+        QStringLiteral("S\u00E9lectionnez le dossier qui deviendra l'espace de travail courant"));
     const QString chosen = Platform::Dialogs::Instance().BrowseExistingFolder(this, description, workspacePath);
     if (chosen.isEmpty())
         return;
     setWorkplacePath(chosen);
     SaveParameters();
-    LoadExtensions();
-    LoadQgisSettings();
-    LoadSvsSettings();
+    loadWorkspaceSettings();
 }
 
 void KelvoMainForm::availableProjectToolStripMenuItem_Click()
 {
-    try {
+    AppGlobals::Guard(this, [&] {
         if (!Platform::Path::DirectoryExists(workspacePath))
             throw std::runtime_error(
                 QStringLiteral("Could not find a part of the path '%1'.").arg(workspacePath).toStdString());
@@ -714,9 +417,7 @@ void KelvoMainForm::availableProjectToolStripMenuItem_Click()
         for (const QString& name : projects)
             text += QStringLiteral("\t-") + name + QStringLiteral("\n");
         Platform::Dialogs::Instance().MessageBox(this, text);
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 bool KelvoMainForm::IsValidFileName(const QString& path)

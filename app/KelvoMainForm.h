@@ -1,10 +1,10 @@
 #pragma once
 #include "Comment.h"
+#include "WorkspaceSettings.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,7 +15,7 @@ class QMenu;
 
 namespace Kelvo {
 
-class WindowLogTraceListener;
+class MainWindowLog;
 class SimulationRunner;
 class GraphWindowsArea;
 class ProjectEditingArea;
@@ -31,13 +31,17 @@ struct KelvoMainFormSettings {
 };
 
 // The main window: menus, workspace, log list, and the application state for the whole run.
-// Its work is split over several source files, one per area:
-//   KelvoMainForm.cpp          start-up, settings files, log, workspace, languages, About
-//   KelvoMainFormPending.cpp   empty handlers of menu items built by later areas; each area
-//                              moves its handlers into its own file and deletes the stubs
-// Each area adds its own members in a marked block below.
+// The window builds its controls and keeps its handlers' names; the work is done elsewhere:
+//   WorkspaceSettings          the settings files and their values
+//   MainWindowLog              the log list, fed from any thread
+//   KelvoMainFormProject.cpp   the project commands; KelvoMainFormRun.cpp the simulation menu
+//   GraphWindowsArea, ProjectEditingArea, AddonsArea   one object per area, which the
+//                              handlers in KelvoMainFormPending.cpp forward to
 class KelvoMainForm : public QMainWindow {
     Q_OBJECT
+
+    // First, so that the state below can name its values.
+    WorkspaceSettings m_settings;
 
 public:
     // `para`: the project file to open at start-up (the first command-line argument), or none.
@@ -49,12 +53,8 @@ public:
     // Also shows the path in the workspace label.
     void setWorkplacePath(const QString& path);
 
-    QString ExecutableFolder() const { return executableFolder; }
-    static QString DefaultsFileName() { return QStringLiteral("Default_BRANTIX.txt"); }
-    static QString LanguageFileName() { return QStringLiteral("$Language_BRANTIX.txt"); }
-    static QString ExtensionsFileName() { return QStringLiteral("$Extensions_BRANTIX.txt"); }
-    static QString QgisSettingsFileName() { return QStringLiteral("$QgisSettings_BRANTIX.txt"); }
-    static QString SvsSettingsFileName() { return QStringLiteral("$SvsSettings_BRANTIX.txt"); }
+    QString ExecutableFolder() const { return m_settings.ExecutableFolder(); }
+    WorkspaceSettings& workspaceSettings() { return m_settings; }
 
     // Settings files. Each reports its own failure (debug line and message box) and returns.
     void LoadParameters();
@@ -70,9 +70,7 @@ public:
     // Rebuilds Extensions > Run... from kelvoExtensions_List.
     void generateExtensionsButton();
 
-    // The log sink: may be called on any thread. A null line is dropped; a line written on the
-    // UI thread is appended at once, a line from another thread is posted to the UI thread.
-    using lbLogDelegate = std::function<void(const QString&)>;
+    // The log sink: may be called on any thread (see MainWindowLog::Post).
     void OnWriteTraceHandler(const QString& msg);
 
     // True for a name without the characters Windows forbids in file names; "" is valid.
@@ -92,7 +90,8 @@ public slots:
     // About
     void aboutToolStripMenuItem_Click();
 
-    // Handlers of later areas (stubs in KelvoMainFormPending.cpp until their owners land).
+    // Projects (KelvoMainFormProject.cpp), runs (KelvoMainFormRun.cpp), and the handlers that
+    // forward to an area object (KelvoMainFormPending.cpp).
     void newProjectToolStripMenuItem_Click();
     void openProjectToolStripMenuItem_Click();
     void editCurrentProjectToolStripMenuItem_Click();
@@ -171,19 +170,18 @@ public:
     QListWidget* lbLog = nullptr;
 
     // ---- Application state of the shell ----
-    QString workspacePath; // null until set
+    // The settings files' values, held by m_settings.
+    QString& workspacePath = m_settings.workspacePath; // null until set
+    QStringList& kelvoExtensions_List = m_settings.kelvoExtensions_List;
+    std::optional<QString>& QGISProgPath = m_settings.QGISProgPath;
+    std::optional<QString>& QGISProjectPath = m_settings.QGISProjectPath;
+    std::optional<QString>& SVSDirectory = m_settings.SVSDirectory;
+    std::optional<QString>& initPathSVS = m_settings.initPathSVS;
+    std::optional<QString>& SVSplotsInfoFile = m_settings.SVSplotsInfoFile;
+    std::optional<QString>& SVStreeDBHfile = m_settings.SVStreeDBHfile;
     // The project file to open: the command-line argument, later the file chosen to open.
     std::optional<QString> launchParameter;
-    QStringList kelvoExtensions_List;
-    std::optional<QString> QGISProgPath;
-    std::optional<QString> QGISProjectPath;
-    std::optional<QString> SVSDirectory;
-    std::optional<QString> initPathSVS;
-    std::optional<QString> SVSplotsInfoFile;
-    std::optional<QString> SVStreeDBHfile;
 
-    // ---- Projects and simulation runs: members ----
-    // (KelvoMainFormProject.cpp, KelvoMainFormRun.cpp)
     // The open project: five entries per simulation (name, model, initialization files,
     // intervention files, output names), shared with the project editor and the simulation
     // dialog; and one comment list per simulation.
@@ -212,8 +210,6 @@ public:
     void clearPreviousSim();
     // The run sequencer of Simulation > Run simulation, created on first use.
     SimulationRunner* simulationRunner();
-    SimulationRunner* simulationRunner_ = nullptr;
-    // ---- end of projects and simulation runs ----
 
     // The areas still to come each live in one object of their own (owned by the window).
     GraphWindowsArea* m_graphWindows = nullptr;
@@ -227,25 +223,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Start-up steps of other areas (stubs in KelvoMainFormPending.cpp until they land).
+    // Start-up steps of the area objects (KelvoMainFormPending.cpp).
     void CreateProjectEditor();   // step 1: before the window's controls are built
     void CreateSvsSelection();    // step 8
     void CreateExtensionManager(); // step 8
     void CreateCommentsWindow();  // step 8
 
     void InitializeComponent();
+    void createMenus();
+    void createControls();
     void AddComponentsToLanguageManager();
     void KelvoMainForm_FormClosing();
     void layoutControls();
-    QString workspaceFile(const QString& name) const;
-    void reportFailure(const QString& message);
-    void appendLogLines(const QStringList& lines);
+    // Loads the settings files of a workspace just chosen.
+    void loadWorkspaceSettings();
 
-    struct LogQueue;
-    std::shared_ptr<LogQueue> logQueue;
-    std::unique_ptr<WindowLogTraceListener> logListener;
-    QString executableFolder;
-    bool loaded = false;
+    std::unique_ptr<MainWindowLog> m_log;
+    SimulationRunner* m_simulationRunner = nullptr;
+    bool m_loaded = false;
 };
 
 } // namespace Kelvo

@@ -11,7 +11,7 @@ namespace Kelvo {
 
 void KelvoMainForm::generateExtensionsButton()
 {
-    try {
+    AppGlobals::Guard(this, [&] {
         runToolStripMenuItem->clear();
         for (const QString& entry : kelvoExtensions_List) {
             QAction* item = runToolStripMenuItem->addAction(entry);
@@ -20,9 +20,7 @@ void KelvoMainForm::generateExtensionsButton()
             item->setObjectName(Platform::Path::Combine(workspacePath, entry));
             connect(item, &QAction::triggered, this, &KelvoMainForm::EXTENSIONstartToolStripMenuItem_Click);
         }
-    } catch (const std::exception& e) {
-        AppGlobals::ReportError(this, AppGlobals::ErrorText(e));
-    }
+    });
     runToolStripMenuItem->menuAction()->setEnabled(!runToolStripMenuItem->actions().isEmpty());
 }
 

@@ -4,6 +4,7 @@
 
 #include "AppGlobals.h"
 #include "Dialogs.h"
+#include "LanguageHelper.h"
 #include "Languages.h"
 #include "NameProject.h"
 #include "Paths.h"
@@ -18,8 +19,6 @@
 
 namespace Kelvo {
 namespace {
-
-bool isFrench() { return Languages::getInitLng() == QString::fromUtf8("Français"); }
 
 void makeFolder(const QString& path)
 {
@@ -37,16 +36,12 @@ QString KelvoMainForm::ProjectBaseName() const
 
 void KelvoMainForm::readProjectFile(const QString& filePath, QStringList& simulations, CommentListList& comments)
 {
-    QString error;
-    if (!ProjectFile::Read(filePath, simulations, comments, &error))
-        throw std::runtime_error(error.toStdString());
+    ProjectFile::Read(filePath, simulations, comments);
 }
 
 void KelvoMainForm::update_proFile(const QString& path)
 {
-    QString error;
-    if (!ProjectFile::Write(path + QStringLiteral(".pro"), simDataTempList, _commentListListMain, &error))
-        reportFailure(error);
+    AppGlobals::Guard(this, [&] { ProjectFile::Write(path + QStringLiteral(".pro"), simDataTempList, _commentListListMain); });
 }
 
 void KelvoMainForm::newProjectToolStripMenuItem_Click()
@@ -69,16 +64,14 @@ void KelvoMainForm::newProjectToolStripMenuItem_Click()
     _commentListListMain.clear();
     projectName = dialog.SelectedNameProject();
     projFileName = projectName + QStringLiteral("_results");
-    try {
+    AppGlobals::Guard(this, [&] {
         makeFolder(Platform::Path::Combine(workspacePath, projFileName));
         projectNameLbl2->setText(projectName);
         startToolStripMenuItem->setEnabled(true);
         editCurrentProjectToolStripMenuItem->setEnabled(true);
         clearPreviousSim();
         displayCurrentProject();
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void KelvoMainForm::openProjectToolStripMenuItem_Click()
@@ -90,8 +83,8 @@ void KelvoMainForm::openProjectToolStripMenuItem_Click()
 bool KelvoMainForm::openProjectDialog()
 {
     Platform::Dialogs::FileRequest request;
-    request.title = isFrench() ? QString::fromUtf8("Sélectionnez un fichier de projet (*.pro)")
-                               : QStringLiteral("Select a project file (*.pro)");
+    request.title = Helper::LanguageHelper::FrenchIfFrancais(QStringLiteral("Select a project file (*.pro)"),
+                                                             QString::fromUtf8("Sélectionnez un fichier de projet (*.pro)"));
     request.initialDirectory = workspacePath;
     request.filter = QStringLiteral("(*.pro)|*.pro");
     request.defaultExtension = QStringLiteral("pro");
@@ -111,30 +104,26 @@ void KelvoMainForm::OpenProject()
     const QString path = launchParameter ? Platform::Path::GetFullPath(*launchParameter)
                                          : Platform::Path::Combine(workspacePath, projectName);
     if (!Platform::Path::FileExists(path)) {
-        reportFailure(isFrench() ? QString::fromUtf8("Le fichier de projet \"%1\" n'existe pas.").arg(path)
-                                 : QStringLiteral("The project file \"%1\" does not exist.").arg(path));
+        const QString text = Helper::LanguageHelper::FrenchIfFrancais(
+            QStringLiteral("The project file \"%1\" does not exist."),
+            QString::fromUtf8("Le fichier de projet \"%1\" n'existe pas."));
+        AppGlobals::ReportError(this, text.arg(path));
         return;
     }
     QStringList simulations;
     CommentListList comments;
-    try {
-        readProjectFile(path, simulations, comments);
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
+    if (!AppGlobals::Guard(this, [&] { readProjectFile(path, simulations, comments); }))
         return;
-    }
 
     if (launchParameter) {
         launchParameter = path;
         setWorkplacePath(Platform::Path::GetDirectoryName(path));
         projectName = Platform::Path::GetFileName(path);
-        LoadExtensions();
-        LoadQgisSettings();
-        LoadSvsSettings();
+        loadWorkspaceSettings();
     }
     simDataTempList = simulations;
     _commentListListMain = comments;
-    try {
+    AppGlobals::Guard(this, [&] {
         const QString results = ProjectBaseName() + QStringLiteral("_results");
         makeFolder(Platform::Path::Combine(workspacePath, results));
         projFileName = results;
@@ -142,32 +131,24 @@ void KelvoMainForm::OpenProject()
         startToolStripMenuItem->setEnabled(true);
         editCurrentProjectToolStripMenuItem->setEnabled(true);
         clearPreviousSim();
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
+    });
     displayCurrentProject();
     SaveParameters();
 }
 
 void KelvoMainForm::displayCurrentProject()
 {
-    try {
+    AppGlobals::Guard(this, [&] {
         showProjectEditor();
         const QString caption =
             Languages::Text(QStringLiteral("projectNameLbl")).value_or(QStringLiteral("Project loaded : "));
         projectNameLbl->setText(caption + projectName);
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void KelvoMainForm::editCurrentProjectToolStripMenuItem_Click()
 {
-    try {
-        showProjectEditor();
-    } catch (const std::exception& e) {
-        reportFailure(AppGlobals::ErrorText(e));
-    }
+    AppGlobals::Guard(this, [&] { showProjectEditor(); });
 }
 
 void KelvoMainForm::showProjectEditor()

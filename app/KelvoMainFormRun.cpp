@@ -8,17 +8,17 @@ namespace Kelvo {
 
 SimulationRunner* KelvoMainForm::simulationRunner()
 {
-    if (!simulationRunner_) {
-        simulationRunner_ = new SimulationRunner(simDataTempList, this);
-        simulationRunner_->setMenus({newProjectToolStripMenuItem, openProjectToolStripMenuItem,
+    if (!m_simulationRunner) {
+        m_simulationRunner = new SimulationRunner(simDataTempList, this);
+        m_simulationRunner->setMenus({newProjectToolStripMenuItem, openProjectToolStripMenuItem,
                                      editCurrentProjectToolStripMenuItem, startToolStripMenuItem,
                                      StopToolStripMenuItem});
-        simulationRunner_->setWorkspace([this] { return workspacePath; });
-        simulationRunner_->setResultsFolderName([this] { return projFileName; });
-        simulationRunner_->setLanguage([] { return Languages::getInitLng(); });
-        simulationRunner_->setDialogParent(this);
+        m_simulationRunner->setWorkspace([this] { return workspacePath; });
+        m_simulationRunner->setResultsFolderName([this] { return projFileName; });
+        m_simulationRunner->setLanguage([] { return Languages::getInitLng(); });
+        m_simulationRunner->setDialogParent(this);
     }
-    return simulationRunner_;
+    return m_simulationRunner;
 }
 
 void KelvoMainForm::startToolStripMenuItem_Click() { simulationRunner()->run(); }

@@ -1,5 +1,6 @@
 #include "NameProject.h"
 
+#include "LanguageHelper.h"
 #include "Languages.h"
 #include "Paths.h"
 
@@ -95,9 +96,8 @@ void NameProject::nameProjButtonOk_Click()
         m_wrongName = true;
     } else if (!IsValidProjectName(m_selectedName, m_workspace)) {
         // Refused here, with the dialog left open for another name.
-        label3->setText(Languages::getInitLng() == QString::fromUtf8("Français")
-                            ? QStringLiteral("Ce nom n'est pas un nom de fichier valide")
-                            : QStringLiteral("This is not a valid file name"));
+        label3->setText(Helper::LanguageHelper::FrenchIfFrancais(QStringLiteral("This is not a valid file name"),
+                                                                 QStringLiteral("Ce nom n'est pas un nom de fichier valide")));
         return;
     } else {
         const QString base = Platform::Path::GetFileNameWithoutExtension(m_selectedName);

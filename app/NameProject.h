@@ -29,11 +29,11 @@ public:
     // True when `name` can name a project file and its results folder inside `workspace`.
     static bool IsValidProjectName(const QString& name, const QString& workspace);
 
-    QLabel* label1;
-    QLineEdit* textBox1;
-    QPushButton* nameProjButtonOk;
-    QPushButton* nameProjButtonCancel;
-    QLabel* label3;
+    QLabel* label1 = nullptr;
+    QLineEdit* textBox1 = nullptr;
+    QPushButton* nameProjButtonOk = nullptr;
+    QPushButton* nameProjButtonCancel = nullptr;
+    QLabel* label3 = nullptr;
 
 public slots:
     void nameProjButtonOk_Click();

@@ -1,5 +1,7 @@
 #include "ProjectFile.h"
 
+#include "IOError.h"
+
 #include "TextFile.h"
 #include "TextLines.h"
 
@@ -48,7 +50,7 @@ QString readSection(Lines& in, const QString& marker, std::optional<QString>& li
 
 } // namespace
 
-bool Write(const QString& filePath, const QStringList& simulations, const CommentListList& comments, QString* error)
+void Write(const QString& filePath, const QStringList& simulations, const CommentListList& comments)
 {
     Platform::TextWriter w(filePath);
     auto entry = [&](qsizetype i) { return i < simulations.size() ? simulations[i] : QString(); };
@@ -74,7 +76,7 @@ bool Write(const QString& filePath, const QStringList& simulations, const Commen
             }
         }
     }
-    return w.Commit(error);
+    w.Commit();
 }
 
 namespace {
@@ -138,19 +140,14 @@ void FindComponent(Comment& comment, const QStringList& simulations, qsizetype f
     ComponentIndex(simulations, first).find(comment);
 }
 
-bool Read(const QString& filePath, QStringList& simulations, CommentListList& comments, QString* error)
+void Read(const QString& filePath, QStringList& simulations, CommentListList& comments)
 {
-    auto reader = Platform::TextReader::Open(filePath, error);
-    if (!reader)
-        return false;
-    if (!looksLikeAProject(*reader)) {
-        if (error)
-            *error = QStringLiteral("The file '%1' is not a project file: it has none of the lines that mark a "
-                                    "project's simulations and comments.")
-                         .arg(filePath);
-        return false;
-    }
-    Lines in(*reader);
+    Platform::TextReader reader = Platform::TextReader::Open(filePath);
+    if (!looksLikeAProject(reader))
+        throw Platform::IOError(QStringLiteral("The file '%1' is not a project file: it has none of the lines that "
+                                               "mark a project's simulations and comments.")
+                                    .arg(filePath));
+    Lines in(reader);
     QStringList sims;
     CommentListList lists;
 
@@ -203,7 +200,6 @@ bool Read(const QString& filePath, QStringList& simulations, CommentListList& co
 
     simulations = sims;
     comments = lists;
-    return true;
 }
 
 } // namespace Kelvo::ProjectFile

@@ -1,8 +1,9 @@
 #include "SimulationRunner.h"
 
+#include "AppGlobals.h"
 #include "CsvConverter.h"
 #include "DateTimeText.h"
-#include "Dialogs.h"
+#include "LanguageHelper.h"
 #include "Paths.h"
 #include "TextLines.h"
 #include "Trace.h"
@@ -62,8 +63,8 @@ SimulationRunner::~SimulationRunner()
 
 QString SimulationRunner::text(const char* english, const char* french) const
 {
-    const bool isFrench = m_language && m_language() == QString::fromUtf8("Français");
-    return QString::fromUtf8(isFrench ? french : english);
+    return Helper::LanguageHelper::FrenchIfFrancais(m_language ? m_language() : QString(), QString::fromUtf8(english),
+                                                    QString::fromUtf8(french));
 }
 
 void SimulationRunner::setEnabled(QAction* action, bool on)
@@ -81,11 +82,7 @@ void SimulationRunner::enableAfterRun(bool includingEdit)
         setEnabled(m_menus.editCurrentProject, true);
 }
 
-void SimulationRunner::reportFailure(const QString& message)
-{
-    Platform::Trace::DebugWriteLine(message);
-    Platform::Dialogs::Instance().MessageBox(m_dialogParent, message);
-}
+void SimulationRunner::reportFailure(const QString& message) { AppGlobals::ReportError(m_dialogParent, message); }
 
 void SimulationRunner::run()
 {
@@ -305,7 +302,7 @@ void SimulationRunner::consoleDrained(ModelProcess* sender)
 {
     if (!m_running)
         return;
-    try {
+    AppGlobals::Guard(m_dialogParent, [&] {
         const QDateTime exitTime = sender->exitTime.isValid() ? sender->exitTime : QDateTime::currentDateTime();
         const QString program = Platform::Path::GetFileName(sender->program());
         Platform::Trace::WriteLine(program + QStringLiteral(" ---->finished on ") + Platform::GeneralDateTime(exitTime));
@@ -322,9 +319,7 @@ void SimulationRunner::consoleDrained(ModelProcess* sender)
         }
         Platform::Trace::WriteLine(QString(""));
         startNextSimulation();
-    } catch (const std::exception& e) {
-        reportFailure(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void SimulationRunner::stop()

@@ -26,7 +26,7 @@ struct WindowLogTraceListener::Shared {
 };
 
 WindowLogTraceListener::WindowLogTraceListener()
-    : shared(std::make_shared<Shared>())
+    : m_shared(std::make_shared<Shared>())
 {
 }
 
@@ -35,29 +35,29 @@ WindowLogTraceListener::~WindowLogTraceListener() { Detach(); }
 void WindowLogTraceListener::setOnWriteTrace(WriteTraceEvent handler)
 {
     auto h = std::make_shared<const WriteTraceEvent>(std::move(handler));
-    QMutexLocker lock(&shared->mutex);
-    shared->handler = std::move(h);
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->handler = std::move(h);
 }
 
-void WindowLogTraceListener::Write(const QString& message) { shared->raise(message); }
+void WindowLogTraceListener::Write(const QString& message) { m_shared->raise(message); }
 
-void WindowLogTraceListener::WriteLine(const QString& message) { shared->raise(message); }
+void WindowLogTraceListener::WriteLine(const QString& message) { m_shared->raise(message); }
 
 void WindowLogTraceListener::Attach()
 {
-    if (handle != 0)
+    if (m_handle != 0)
         return;
-    handle = Platform::Trace::AddListener([s = shared](const QString& line) { s->raise(line); });
+    m_handle = Platform::Trace::AddListener([s = m_shared](const QString& line) { s->raise(line); });
 }
 
 void WindowLogTraceListener::Detach()
 {
-    if (handle == 0)
+    if (m_handle == 0)
         return;
-    Platform::Trace::RemoveListener(handle);
-    handle = 0;
-    QMutexLocker lock(&shared->mutex);
-    shared->handler.reset();
+    Platform::Trace::RemoveListener(m_handle);
+    m_handle = 0;
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->handler.reset();
 }
 
 } // namespace Kelvo

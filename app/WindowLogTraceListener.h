@@ -29,8 +29,8 @@ public:
 
 private:
     struct Shared;
-    std::shared_ptr<Shared> shared;
-    int handle = 0;
+    std::shared_ptr<Shared> m_shared;
+    int m_handle = 0;
 };
 
 } // namespace Kelvo

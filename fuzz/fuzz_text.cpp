@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     Platform::Utf8LineReader reader;
-    if (!reader.Open(Fuzz::writeFile(QStringLiteral("text.txt"), data, size)))
-        std::abort();
+    reader.Open(Fuzz::writeFile(QStringLiteral("text.txt"), data, size)); // a file that exists opens
     QStringList got;
     std::string_view line;
     std::vector<std::string_view> fields;

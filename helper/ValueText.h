@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <charconv>
 #include <concepts>
 #include <memory>
 #include <optional>
@@ -39,7 +40,12 @@ QString ToText(const T& v)
         return v ? QStringLiteral("True") : QStringLiteral("False");
     else if constexpr (std::is_integral_v<T>)
         return QString::number(v); // plain digits and '-', no grouping
-    else if constexpr (std::is_floating_point_v<T>)
+    else if constexpr (std::is_same_v<T, float>) {
+        // The shortest text that reads back as the same float: 0.1f is "0.1", not 0.100000001490116.
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+        return QString::fromLatin1(buffer, end - buffer);
+    } else if constexpr (std::is_floating_point_v<T>)
         return QString::number(v, 'g', 15);
     else if constexpr (requires { { v.ToString() } -> std::convertible_to<QString>; })
         return v.ToString();

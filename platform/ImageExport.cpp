@@ -1,5 +1,6 @@
 #include "ImageExport.h"
 
+#include "IOError.h"
 #include "SafeFile.h"
 
 #include <QBuffer>
@@ -507,9 +508,12 @@ bool Write(const QImage& image, const QString& path, ImageFormat format, QString
         setError(error, QStringLiteral("The image could not be saved to %1: %2").arg(path, why));
         return false;
     }
-    QString reason;
-    if (!SaveFile(path, bytes, &reason)) {
-        setError(error, QStringLiteral("The image could not be saved to %1: %2").arg(path, reason));
+    SafeFile file(path);
+    file.write(bytes);
+    try {
+        file.Commit();
+    } catch (const IOError&) {
+        setError(error, QStringLiteral("The image could not be saved to %1: %2").arg(path, file.Reason()));
         return false;
     }
     return true;

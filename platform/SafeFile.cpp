@@ -1,5 +1,7 @@
 #include "SafeFile.h"
 
+#include "IOError.h"
+
 #include <QSaveFile>
 
 namespace Platform {
@@ -64,13 +66,10 @@ bool SafeFile::flushBuffer()
     return true;
 }
 
-bool SafeFile::Commit(QString* error)
+void SafeFile::Commit()
 {
-    if (m_done) {
-        if (error)
-            *error = QStringLiteral("The file was saved or abandoned already");
-        return false;
-    }
+    if (m_done)
+        throw IOError(QStringLiteral("Could not write file '%1': it was saved or abandoned already").arg(FileName()));
     if (flushBuffer() && d->file.error() == QFileDevice::NoError && !d->file.commit())
         fail(d->file.errorString());
     if (!Failed() && d->file.error() != QFileDevice::NoError)
@@ -81,11 +80,8 @@ bool SafeFile::Commit(QString* error)
         d->file.cancelWriting();
         if (d->file.isOpen())
             d->file.commit(); // cancelled: removes the temporary file
-        if (error)
-            *error = m_reason;
-        return false;
+        throw IOError(QStringLiteral("Could not write file '%1': %2").arg(FileName(), m_reason));
     }
-    return true;
 }
 
 void SafeFile::Cancel()
@@ -99,12 +95,12 @@ void SafeFile::Cancel()
     }
 }
 
-bool SaveFile(const QString& path, QByteArrayView bytes, QString* error)
+void SaveFile(const QString& path, QByteArrayView bytes)
 {
     SafeFile file(path);
     if (!bytes.isEmpty())
         file.write(bytes.data(), bytes.size());
-    return file.Commit(error);
+    file.Commit();
 }
 
 } // namespace Platform

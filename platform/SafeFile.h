@@ -14,10 +14,11 @@ namespace Platform {
 // as it was, byte for byte, removes the temporary file and says why.
 //
 //   Platform::SafeFile file(path);
-//   file.write(bytes);                      // any number of writes; or stream into it as a QIODevice
-//   if (!file.Commit(&error)) report(error);
+//   file.write(bytes);   // any number of writes; or stream into it as a QIODevice
+//   file.Commit();       // throws Platform::IOError ("Could not write file '<path>': <why>")
 //
-// Or for bytes held whole in memory: Platform::SaveFile(path, bytes, &error).
+// Or for bytes held whole in memory: Platform::SaveFile(path, bytes). A caller with a message
+// of its own catches the IOError and words it with Reason().
 //
 // Every write is checked (QSaveFile::commit() alone misses a failed flush of its last buffer).
 // Destroying the object without Commit() abandons the save.
@@ -27,9 +28,9 @@ public:
     explicit SafeFile(const QString& path);
     ~SafeFile() override;
 
-    // Writes what is buffered and replaces the file; false (with the reason in `error`) when
-    // any write failed or the file could not be replaced. Call once.
-    bool Commit(QString* error = nullptr);
+    // Writes what is buffered and replaces the file; throws Platform::IOError when any write
+    // failed or the file could not be replaced (the old file then stays). Call once.
+    void Commit();
     // Gives up: the old file stays, the temporary file goes.
     void Cancel();
 
@@ -58,7 +59,7 @@ private:
     bool m_done = false;
 };
 
-// Saves `bytes` as the whole file `path` through SafeFile; false with the reason in `error`.
-bool SaveFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+// Saves `bytes` as the whole file `path` through SafeFile; throws Platform::IOError.
+void SaveFile(const QString& path, QByteArrayView bytes);
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include "IOError.h"
 #include "SafeFile.h"
 
 #include <QFile>
@@ -43,20 +44,14 @@ TextReader::TextReader(const QByteArray& bytes)
 {
 }
 
-std::optional<TextReader> TextReader::Open(const QString& path, QString* error)
+TextReader TextReader::Open(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Could not find or open file '%1': %2").arg(path, f.errorString());
-        return std::nullopt;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        throw IOError(QStringLiteral("Could not find or open file '%1': %2").arg(path, f.errorString()));
     QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("Could not read file '%1': %2").arg(path, f.errorString());
-        return std::nullopt;
-    }
+    if (f.error() != QFileDevice::NoError)
+        throw IOError(QStringLiteral("Could not read file '%1': %2").arg(path, f.errorString()));
     return TextReader(bytes);
 }
 
@@ -88,13 +83,11 @@ QString TextReader::ReadToEnd()
     return rest;
 }
 
-std::optional<QStringList> ReadAllLines(const QString& path, QString* error)
+QStringList ReadAllLines(const QString& path)
 {
-    auto reader = TextReader::Open(path, error);
-    if (!reader)
-        return std::nullopt;
+    TextReader reader = TextReader::Open(path);
     QStringList lines;
-    while (auto line = reader->ReadLine())
+    while (auto line = reader.ReadLine())
         lines << *line;
     return lines;
 }
@@ -137,23 +130,18 @@ void TextWriter::WriteLine(const QString& text)
 
 void TextWriter::WriteLine() { d->buffer += "\r\n"; }
 
-bool TextWriter::Commit(QString* error)
+void TextWriter::Commit()
 {
     d->flush();
-    QString reason;
-    if (d->file.Commit(&reason))
-        return true;
-    if (error)
-        *error = QStringLiteral("Could not write file '%1': %2").arg(d->file.FileName(), reason);
-    return false;
+    d->file.Commit();
 }
 
-bool WriteAllLines(const QString& path, const QStringList& lines, QString* error)
+void WriteAllLines(const QString& path, const QStringList& lines)
 {
     TextWriter w(path);
     for (const QString& l : lines)
         w.WriteLine(l);
-    return w.Commit(error);
+    w.Commit();
 }
 
 QString DecodeWindows1252(const QByteArray& bytes)

@@ -8,12 +8,13 @@
 namespace Platform {
 
 // Reads text the way the program's files are read: a byte-order mark decides the encoding,
-// else UTF-8; a line ends at CR LF, LF or a lone CR.
+// else UTF-8; a line ends at CR LF, LF or a lone CR. A file that cannot be read or written
+// throws Platform::IOError (IOError.h) with the message for the user.
 class TextReader {
 public:
     explicit TextReader(const QByteArray& bytes);
-    // Opens a file; returns nullopt (and sets error) when it cannot be read.
-    static std::optional<TextReader> Open(const QString& path, QString* error = nullptr);
+    // Reads a whole file; throws IOError when it cannot be read.
+    static TextReader Open(const QString& path);
 
     // The next line without its line end, or nullopt at the end of the text.
     std::optional<QString> ReadLine();
@@ -34,8 +35,8 @@ QString DecodeText(const QByteArray& bytes);
 // UTF-8 bytes without a mark, by the same rule.
 QString DecodeUtf8(QByteArrayView bytes);
 
-// All lines of a file, or nullopt with error set.
-std::optional<QStringList> ReadAllLines(const QString& path, QString* error = nullptr);
+// All lines of a file; throws IOError when it cannot be read.
+QStringList ReadAllLines(const QString& path);
 
 // Writes text files as the program keeps them: UTF-8 without byte-order mark, every line ended
 // by CR LF, and the old file replaced only once the new one is complete.
@@ -49,9 +50,9 @@ public:
     void Write(const QString& text);
     void WriteLine(const QString& text);
     void WriteLine();
-    // Writes everything and replaces the file; false (with error) when that failed, in which
-    // case the old file is untouched.
-    bool Commit(QString* error = nullptr);
+    // Writes everything and replaces the file; throws IOError when that failed, in which case
+    // the old file is untouched.
+    void Commit();
     // Flushes buffered text once it is larger than this (keeps memory flat on big files).
     static constexpr qsizetype FlushThreshold = 1 << 20;
 
@@ -60,8 +61,8 @@ private:
     Impl* d;
 };
 
-// Writes lines (each ended by CR LF) in one go; false with error when it failed.
-bool WriteAllLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+// Writes lines (each ended by CR LF) in one go; throws IOError when it failed.
+void WriteAllLines(const QString& path, const QStringList& lines);
 
 // Windows-1252, the code page of the label files on every platform.
 QString DecodeWindows1252(const QByteArray& bytes);

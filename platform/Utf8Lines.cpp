@@ -1,5 +1,6 @@
 #include "Utf8Lines.h"
 
+#include "IOError.h"
 #include "TextFile.h"
 
 #include <QFile>
@@ -13,7 +14,7 @@ namespace Platform {
 Utf8LineReader::Utf8LineReader() = default;
 Utf8LineReader::~Utf8LineReader() = default;
 
-bool Utf8LineReader::Open(const QString& path, QString* error)
+void Utf8LineReader::Open(const QString& path)
 {
     Close();
     m_file = std::make_unique<QFile>(path);
@@ -21,21 +22,15 @@ bool Utf8LineReader::Open(const QString& path, QString* error)
         m_error = QStringLiteral("Could not find or open file '%1': %2").arg(path, m_file->errorString());
         m_file.reset();
         m_failed = true;
-        if (error)
-            *error = m_error;
-        return false;
+        throw IOError(m_error);
     }
     m_failed = false;
     m_eof = false;
     m_first = true;
     m_pos = m_end = 0;
     m_buffer.resize(BlockSize);
-    if (!fill() && m_failed) {
-        if (error)
-            *error = m_error;
-        return false;
-    }
-    return true;
+    if (!fill() && m_failed)
+        throw IOError(m_error);
 }
 
 void Utf8LineReader::Close()

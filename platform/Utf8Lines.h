@@ -19,8 +19,8 @@ public:
     Utf8LineReader(const Utf8LineReader&) = delete;
     Utf8LineReader& operator=(const Utf8LineReader&) = delete;
 
-    // false (with error) when the file cannot be opened or read
-    bool Open(const QString& path, QString* error = nullptr);
+    // Throws IOError (IOError.h) when the file cannot be opened or read.
+    void Open(const QString& path);
     // The next line, valid UTF-8 without its line end, good until the next call; false at the
     // end of the file (or on a read error, see Failed).
     bool ReadLine(std::string_view& line);

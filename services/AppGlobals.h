@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <exception>
+#include <utility>
 
 class QWidget;
 
@@ -18,10 +19,24 @@ public:
     // The error box: modal, owned by `owner`, captioned "Error", one OK button.
     static void ShowErrorMessage(QWidget* owner, const QString& relPath);
 
-    // The usual report of a caught failure: the text as a debug line, then a plain message box.
+    // The one report of a failure: the text as a debug line, then a plain message box.
     static void ReportError(QWidget* owner, const QString& message);
     // The text of a caught exception (what() taken as UTF-8).
     static QString ErrorText(const std::exception& e);
+
+    // Runs a handler's body; what it throws is reported (ReportError, `prefix` before the text)
+    // and goes no further. False when the body threw.
+    template <class Body>
+    static bool Guard(QWidget* owner, Body&& body, const QString& prefix = QString())
+    {
+        try {
+            std::forward<Body>(body)();
+            return true;
+        } catch (const std::exception& e) {
+            ReportError(owner, prefix + ErrorText(e));
+            return false;
+        }
+    }
 
     // The folder of the running executable; a test may replace it ("" restores the real one).
     static QString ExecutableFolder();

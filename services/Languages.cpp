@@ -1,9 +1,8 @@
 #include "Languages.h"
 
-#include "Dialogs.h"
+#include "AppGlobals.h"
 #include "LanguageHelper.h"
 #include "TextFile.h"
-#include "Trace.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -45,12 +44,7 @@ std::optional<std::string> readFile(const QString& name)
     return f.readAll().toStdString();
 }
 
-void reportParserError(const YAML::ParserException& e)
-{
-    const QString msg = fromAnsi(e.what());
-    Platform::Trace::DebugWriteLine(msg);
-    Platform::Dialogs::Instance().MessageBox(nullptr, msg);
-}
+void reportParserError(const YAML::ParserException& e) { Kelvo::AppGlobals::ReportError(nullptr, fromAnsi(e.what())); }
 
 QString textOf(const YAML::Node& element, const char* key, const QString& file, const QString& lng, std::size_t index)
 {

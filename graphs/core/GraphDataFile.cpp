@@ -2,7 +2,7 @@
 
 #include "Dialogs.h"
 #include "IOError.h"
-#include "Languages.h"
+#include "LanguageHelper.h"
 #include "InputDataLine.h"
 #include "NumberParse.h"
 #include "OutputFields.h"
@@ -36,28 +36,24 @@ GraphDataFile::VariableChoice askVariables(const GraphDataFile::VariableLists& l
     return installedDialog()(lists, shape, fileName, dataList);
 }
 
-// The messages' language: French only when the interface is exactly "Fran\u00e7ais".
-bool frenchMessages() { return Languages::getInitLng() == QStringLiteral("Fran\u00e7ais"); }
-
 bool isStratified(Shape s) { return s == Shape::stratifiedGraph || s == Shape::stratGraphNOcateg; }
 
 void showMessage(const QString& text) { Platform::Dialogs::Instance().MessageBox(nullptr, text, QString()); }
 
 QString simpleGraphMessage()
 {
-    if (frenchMessages())
-        return QStringLiteral("Mauvais fichier d'initialisation pour un graphe simple\n"
-                              " il ne doit pas contenir de variable de stratification ou de cat\u00e9gorie\n"
-                              " (Pas les symboles '&' ou '$' dans la premi\u00e8re ligne du fichier) ");
-    return QStringLiteral("Wrong initialization file for a simple graph \n"
-                          "(It cant have '&' or '$' in the first line of the file, they are for a stratified graph) ");
+    return Helper::LanguageHelper::FrenchIfFrancais(
+        QStringLiteral("Wrong initialization file for a simple graph \n"
+                       "(It cant have '&' or '$' in the first line of the file, they are for a stratified graph) "),
+        QStringLiteral("Mauvais fichier d'initialisation pour un graphe simple\n"
+                       " il ne doit pas contenir de variable de stratification ou de cat\u00e9gorie\n"
+                       " (Pas les symboles '&' ou '$' dans la premi\u00e8re ligne du fichier) "));
 }
 
 QString stratificationMessage()
 {
-    if (frenchMessages())
-        return QStringLiteral("Aucune variable de stratification trouv\u00e9e");
-    return QStringLiteral("No stratification variable found");
+    return Helper::LanguageHelper::FrenchIfFrancais(QStringLiteral("No stratification variable found"),
+                                                    QStringLiteral("Aucune variable de stratification trouv\u00e9e"));
 }
 
 // What each column of a data line is read into; a column has the first role that applies.
@@ -272,9 +268,7 @@ int readDataFile(Shape& shape, const QStringList& dataList, const QString& dataP
     if (!Platform::Path::FileExists(dataPath))
         throw Platform::FileNotFoundError(dataPath);
     Platform::Utf8LineReader reader;
-    QString error;
-    if (!reader.Open(dataPath, &error))
-        throw Platform::IOError(error);
+    reader.Open(dataPath);
 
     std::string_view line;
     std::vector<std::string_view> names;

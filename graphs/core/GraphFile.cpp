@@ -1,6 +1,7 @@
 #include "GraphFile.h"
 
 #include "GraphData.h"
+#include "IOError.h"
 #include "Nrbf.h"
 #include "Paths.h"
 #include "SafeFile.h"
@@ -49,8 +50,9 @@ namespace Kelvo {
 
 using namespace Platform::Nrbf;
 
-// Fills a document from the root object of a stream; a friend of the document classes.
-inline bool isTable(const ArrayObject& a)
+namespace {
+
+bool isTable(const ArrayObject& a)
 {
     return a.shape == ArrayShape::Rectangular && a.Rank() == 2 && a.element.binaryType == BinaryType::Primitive
         && a.element.primitive == PrimitiveType::Double;
@@ -81,6 +83,9 @@ private:
     std::unordered_map<std::int32_t, DoubleTable> m_tables;
 };
 
+} // namespace
+
+// Fills a document from the root object of a stream; a friend of the document classes.
 struct GraphFileAccess {
     static void Fill(GraphData& g, const ClassObject& root, TableStorage* tables);
     static void FillDetails(const ClassObject& c, GraphDetails& d);
@@ -617,9 +622,11 @@ void GraphFile::SaveGraphData(const GraphData& graph, const QString& path)
     } catch (const FormatError& e) {
         throw GraphFileError(QStringLiteral("The file %1 cannot be written: %2").arg(path, e.Message()));
     }
-    QString reason;
-    if (!file.Commit(&reason))
-        throw GraphFileError(QStringLiteral("The file %1 cannot be written: %2").arg(path, reason));
+    try {
+        file.Commit();
+    } catch (const Platform::IOError&) {
+        throw GraphFileError(QStringLiteral("The file %1 cannot be written: %2").arg(path, file.Reason()));
+    }
 }
 
 std::unique_ptr<GraphData> GraphFile::OpenGraphData(const QString& path)

@@ -1,8 +1,7 @@
 #include "InputDataLine.h"
 
-#include "Dialogs.h"
+#include "AppGlobals.h"
 #include "GraphData.h"
-#include "Trace.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -346,30 +345,20 @@ void InputDataLine::ComputeStratifiedAverage()
 
 // ---------------------------------------------------------------- the stratum index
 
-void InputDataLine::reportIndexFailure(const QString& message)
-{
-    Platform::Trace::DebugWriteLine(message);
-    Platform::Dialogs::Instance().MessageBox(nullptr, message, QString());
-}
-
 void InputDataLine::Sort_2()
 {
-    try {
+    Kelvo::AppGlobals::Guard(nullptr, [&] {
         buildInOrder();
         sortFlag = true;
-    } catch (const std::exception& e) {
-        reportIndexFailure(QString::fromStdString(e.what()));
-    }
+    });
 }
 
 void InputDataLine::Sort()
 {
-    try {
+    Kelvo::AppGlobals::Guard(nullptr, [&] {
         buildSorted();
         sortFlag = true;
-    } catch (const std::exception& e) {
-        reportIndexFailure(QString::fromStdString(e.what()));
-    }
+    });
 }
 
 void InputDataLine::buildInOrder()

@@ -167,7 +167,6 @@ private:
     ThirdNode& thirdNode(const QString& third);
     PlotIdNode& plotIdNode(const QString& third, const QString& plotId);
     PlotNode& plotNode(const QString& third, const QString& plotId, const QString& plot);
-    static void reportIndexFailure(const QString& message);
 
     std::vector<Item> itemList;
     std::vector<Item2> item2List;

@@ -18,9 +18,7 @@ void open(Platform::Utf8LineReader& reader, const QString& path)
 {
     if (!Platform::Path::FileExists(path))
         throw Platform::FileNotFoundError(path);
-    QString error;
-    if (!reader.Open(path, &error))
-        throw Platform::IOError(error);
+    reader.Open(path);
 }
 
 // Skips to the header, the first line that is not blank; false when there is none.
@@ -45,22 +43,25 @@ void checkRead(const Platform::Utf8LineReader& reader)
 
 } // namespace
 
-QString MergedAverageFile::NeoFileMergerSimpleLineGraph(const QStringList& files) { return Merge(files, Variant::Line); }
-
-QString MergedAverageFile::NeoFileMergerStratifiedLineGraph(const QStringList& files)
+QString MergedAverageFile::NeoFileMergerSimpleLineGraph(const QStringList& files, const QString& folder)
 {
-    return Merge(files, Variant::Line);
+    return Merge(files, Variant::Line, folder);
 }
 
-QString MergedAverageFile::NeoFileMergerhistGraph(const QStringList& inputFiles)
+QString MergedAverageFile::NeoFileMergerStratifiedLineGraph(const QStringList& files, const QString& folder)
 {
-    return Merge(inputFiles, Variant::Histogram);
+    return Merge(files, Variant::Line, folder);
 }
 
-QString MergedAverageFile::Merge(const QStringList& files, Variant variant)
+QString MergedAverageFile::NeoFileMergerhistGraph(const QStringList& inputFiles, const QString& folder)
+{
+    return Merge(inputFiles, Variant::Histogram, folder);
+}
+
+QString MergedAverageFile::Merge(const QStringList& files, Variant variant, const QString& folder)
 {
     const QList<QStringList> headers = ReadHeaders(files);
-    return CreateTemporaryFile(files, CreateNewHeaders(headers), headers, variant);
+    return CreateTemporaryFile(files, CreateNewHeaders(headers), headers, variant, folder);
 }
 
 QList<QStringList> MergedAverageFile::ReadHeaders(const QStringList& files)
@@ -95,8 +96,10 @@ QStringList MergedAverageFile::CreateNewHeaders(const QList<QStringList>& allHea
     return merged;
 }
 
-QString MergedAverageFile::TemporaryFilePath(const QString& firstFile)
+QString MergedAverageFile::TemporaryFilePath(const QString& firstFile, const QString& folder)
 {
+    if (!folder.isEmpty())
+        return Platform::Path::Combine(folder, TemporaryFilePath(Platform::Path::GetFileName(firstFile)));
     // before the last dot of the file name, never before a dot of a folder
     const QString name = Platform::Path::GetFileName(firstFile);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -107,11 +110,12 @@ QString MergedAverageFile::TemporaryFilePath(const QString& firstFile)
 }
 
 QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, const QStringList& newHeader,
-                                               const QList<QStringList>& oldHeaders, Variant variant)
+                                               const QList<QStringList>& oldHeaders, Variant variant,
+                                               const QString& folder)
 {
     if (inputFiles.isEmpty())
         fail(QStringLiteral("No file was chosen for the average."));
-    const QString path = TemporaryFilePath(inputFiles.first());
+    const QString path = TemporaryFilePath(inputFiles.first(), folder);
     Platform::TextWriter writer(path);
 
     QString headerLine;
@@ -181,9 +185,7 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
         checkRead(reader);
     }
     flush();
-    QString error;
-    if (!writer.Commit(&error))
-        throw Platform::IOError(error);
+    writer.Commit();
     return path;
 }
 

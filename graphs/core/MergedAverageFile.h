@@ -8,7 +8,8 @@ namespace Kelvo {
 // The merged average file: the chosen output files of an average graph joined into one
 // tab-separated file, named after the first file with "_average_tempfile" before its extension.
 // The line-graph window reads it back; the histogram window hands its variant to the histogram
-// library. Failures throw (Platform::FileNotFoundError, Platform::IOError, std::runtime_error)
+// library. A window that must not share its merged file with another window passes a folder of
+// its own (`folder`); "" writes beside the first file. Failures throw (Platform::FileNotFoundError, Platform::IOError, std::runtime_error)
 // and leave any earlier merged file as it was.
 class MergedAverageFile {
 public:
@@ -23,10 +24,10 @@ public:
     static inline const QString Missing = QStringLiteral("***");
 
     // Reads the headers, builds the merged header and writes the line variant; returns its path.
-    static QString NeoFileMergerSimpleLineGraph(const QStringList& files);
-    static QString NeoFileMergerStratifiedLineGraph(const QStringList& files);
+    static QString NeoFileMergerSimpleLineGraph(const QStringList& files, const QString& folder = QString());
+    static QString NeoFileMergerStratifiedLineGraph(const QStringList& files, const QString& folder = QString());
     // The same for the histogram variant.
-    static QString NeoFileMergerhistGraph(const QStringList& inputFiles);
+    static QString NeoFileMergerhistGraph(const QStringList& inputFiles, const QString& folder = QString());
 
     // The header names of each file (its first line that is not blank), markers included.
     static QList<QStringList> ReadHeaders(const QStringList& files);
@@ -34,11 +35,13 @@ public:
     static QStringList CreateNewHeaders(const QList<QStringList>& allHeaders);
     // Writes the merged file and returns its path.
     static QString CreateTemporaryFile(const QStringList& inputFiles, const QStringList& newHeader,
-                                       const QList<QStringList>& oldHeaders, Variant variant = Variant::Line);
-    // The merged file's path for a first chosen file ("run1.txt" gives "run1_average_tempfile.txt").
-    static QString TemporaryFilePath(const QString& firstFile);
+                                       const QList<QStringList>& oldHeaders, Variant variant = Variant::Line,
+                                       const QString& folder = QString());
+    // The merged file's path for a first chosen file ("run1.txt" gives "run1_average_tempfile.txt"),
+    // in `folder` when one is given.
+    static QString TemporaryFilePath(const QString& firstFile, const QString& folder = QString());
 
-    static QString Merge(const QStringList& files, Variant variant);
+    static QString Merge(const QStringList& files, Variant variant, const QString& folder = QString());
 };
 
 } // namespace Kelvo

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "GraphData.h"
+#include "LanguageHelper.h"
 #include "Languages.h"
 #include "NumberFormat.h"
 #include "NumberParse.h"
@@ -195,10 +196,11 @@ void GraphDetailsForm::graphdetBtnOK_Click()
         for (QLineEdit* box : {row.tbScaleMin, row.tbScaleMax}) {
             const std::optional<double> v = readBound(box->text());
             if (!v) {
-                const bool french = Languages::getInitLng() == QStringLiteral("Français");
-                const QString text = french
-                    ? QStringLiteral("La valeur \"%1\" de l'axe %2 n'est pas un nombre.").arg(box->text(), row.labelAxisName->text())
-                    : QStringLiteral("The value \"%1\" of axis %2 is not a number.").arg(box->text(), row.labelAxisName->text());
+                const QString text =
+                    Helper::LanguageHelper::FrenchIfFrancais(
+                        QStringLiteral("The value \"%1\" of axis %2 is not a number."),
+                        QStringLiteral("La valeur \"%1\" de l'axe %2 n'est pas un nombre."))
+                        .arg(box->text(), row.labelAxisName->text());
                 Platform::Dialogs::Instance().MessageBox(this, text);
                 box->setFocus();
                 return;

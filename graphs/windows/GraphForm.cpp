@@ -13,6 +13,8 @@
 #include "Trace.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +23,8 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +63,17 @@ GraphForm::GraphForm(QWidget* parent) : QWidget(parent, Qt::Window)
 }
 
 GraphForm::~GraphForm() = default;
+
+QString GraphForm::MergeFolder()
+{
+    if (!m_mergeFolder) {
+        auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/brantix-average-XXXXXX"));
+        if (!folder->isValid())
+            throw std::runtime_error(("No folder for the merged average file: " + folder->errorString()).toStdString());
+        m_mergeFolder = std::move(folder);
+    }
+    return m_mergeFolder->path();
+}
 
 void GraphForm::BuildMenus()
 {
@@ -348,8 +363,29 @@ void GraphForm::changeErrorbarColorToolStripMenuItem_Click() {}
 
 void GraphForm::paintEvent(QPaintEvent*)
 {
-    QPainter g(this);
-    GraphForm_Paint(g);
+    QString failure;
+    {
+        QPainter g(this);
+        try {
+            GraphForm_Paint(g);
+        } catch (const std::exception& e) {
+            failure = AppGlobals::ErrorText(e);
+        } catch (...) {
+            failure = QStringLiteral("The graph could not be drawn.");
+        }
+    }
+    if (failure.isEmpty() || m_paintFailures++ > 0)
+        return;
+    // A message box inside a paint event would paint again beneath it: the report waits for
+    // the event loop.
+    QTimer::singleShot(0, this, [this, failure] { AppGlobals::ReportError(this, failure); });
+}
+
+void GraphForm::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
 }
 
 void GraphForm::resizeEvent(QResizeEvent* event)
@@ -470,8 +506,7 @@ void GraphForm::OnPrint()
         if (Platform::Dialogs::Instance().Print(this, *pageSettings))
             PaintPage(*pageSettings, true);
     } catch (const std::exception& e) {
-        Platform::Trace::DebugWriteLine(AppGlobals::ErrorText(e));
-        Platform::Dialogs::Instance().MessageBox(this, AppGlobals::ErrorText(e));
+        AppGlobals::ReportError(this, AppGlobals::ErrorText(e));
     }
 }
 
@@ -496,8 +531,7 @@ void GraphForm::OnPrintPreview()
             Platform::Dialogs::Instance().MessageBox(this, failure);
         }
     } catch (const std::exception& e) {
-        Platform::Trace::DebugWriteLine(AppGlobals::ErrorText(e));
-        Platform::Dialogs::Instance().MessageBox(this, AppGlobals::ErrorText(e));
+        AppGlobals::ReportError(this, AppGlobals::ErrorText(e));
     }
 }
 
@@ -508,8 +542,7 @@ void GraphForm::OnPageSetup()
             InitializePrint();
         Platform::Dialogs::Instance().PageSetup(nullptr, *pageSettings);
     } catch (const std::exception& e) {
-        Platform::Trace::DebugWriteLine(AppGlobals::ErrorText(e));
-        Platform::Dialogs::Instance().MessageBox(this, AppGlobals::ErrorText(e));
+        AppGlobals::ReportError(this, AppGlobals::ErrorText(e));
     }
 }
 

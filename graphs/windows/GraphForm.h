@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <memory>
 
+class QTemporaryDir;
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -27,6 +29,16 @@ class GraphData;
 //
 // A window kind for a saved graph file builds its own menu items in its constructor and then
 // calls LoadSavedGraph(path), which opens the file and fills the menus and the title.
+//
+// A graph window never calls the window that opened it. It reports through its own signals:
+// loadFinished(status) once its loading is over (DataLoadStatus: 1 loaded, -1 Back, -2
+// cancelled, 0 nothing done), and closed() when the user closes it (the window is still whole
+// then, and is deleted afterwards). The opener connects to them before it starts the loading,
+// and gives itself as parent, so that the graph windows go when it goes.
+//
+// An average window writes its merged file into a folder of its own (MergeFolder()), so that
+// no two windows share one; MergedFilePath() is the file it wrote. The folder and the file are
+// removed when the window is deleted, whether it was shown or not.
 class GraphForm : public QWidget {
     Q_OBJECT
 public:
@@ -46,12 +58,18 @@ public:
     explicit GraphForm(QWidget* parent = nullptr);
     ~GraphForm() override;
 
+    // Reads the window's data and builds its graph, then emits loadFinished (the kinds do the
+    // reading; the base has nothing to read).
+    virtual void Load() { FinishLoading(); }
+
     // The window's graph document; nullptr when it holds none.
     GraphData* GraphDetails() const { return graphDetails.get(); }
     void SetGraphDetails(std::unique_ptr<GraphData> graph);
     int DataLoadStatus() const { return dataLoadStatus; }
 
     void HideErrorBarManager();
+    // The merged average file this window wrote; "" when it wrote none.
+    QString MergedFilePath() const { return m_mergedFilePath; }
     static Kelvo::GraphDetails::GraphTypeType GetGraphTypeFromFileName(const QString& path);
 
     // Reads a graph file into the window (the failure is shown); then the menus are refreshed.
@@ -84,6 +102,8 @@ public:
     void OnPrintOptions();
 
     PrintProperties& PrintSettings() { return printProperties; }
+    // Drawing failures seen in paint events (each is reported once at most).
+    int PaintFailures() const { return m_paintFailures; }
     QPrinter* Printer() const { return pageSettings.get(); }
     // Draws one page the way printing and preview do: the margin box from the page settings,
     // moved by the hard margins on a printer, in units of 1/100 inch.
@@ -115,6 +135,10 @@ public:
     QAction* changeErrorbarColorToolStripMenuItem = nullptr;
     QAction* graphUpdateNowTsItem = nullptr;
 
+signals:
+    void loadFinished(int status);
+    void closed();
+
 public slots:
     void graphOpenTsItem_Click();
     void graphSaveTsItem_Click();
@@ -141,8 +165,14 @@ protected:
     // For the saved-file window: open the file, fill the menus and the title, print state.
     void LoadSavedGraph(const QString& path);
     void SetDataLoadStatus(int status) { dataLoadStatus = status; }
+    // The end of a kind's loading: reports the status through loadFinished.
+    void FinishLoading() { emit loadFinished(dataLoadStatus); }
+    // The window's own folder for its merged file, made on first use; throws when it cannot be made.
+    QString MergeFolder();
+    void SetMergedFilePath(const QString& path) { m_mergedFilePath = path; }
 
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -159,6 +189,9 @@ protected:
 private:
     void BuildMenus();
     bool m_centred = false;
+    std::unique_ptr<QTemporaryDir> m_mergeFolder;
+    QString m_mergedFilePath;
+    int m_paintFailures = 0;
 };
 
 } // namespace Kelvo

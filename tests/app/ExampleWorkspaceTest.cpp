@@ -31,8 +31,7 @@ TEST(ExampleWorkspace, ItsProjectRunsAndWritesEveryOutputTable)
 
     QStringList sims;
     CommentListList comments;
-    QString err;
-    ASSERT_TRUE(ProjectFile::Read(ws + "/demo.pro", sims, comments, &err)) << err.toStdString();
+    ASSERT_NO_THROW(ProjectFile::Read(ws + "/demo.pro", sims, comments));
     ASSERT_EQ(sims.size(), 15);
     ASSERT_EQ(comments.size(), 3);
     for (const CommentList& l : comments) {

@@ -1,4 +1,6 @@
 #include "ProjectFile.h"
+
+#include "IOError.h"
 #include "TestUtil.h"
 
 #include <QTemporaryDir>
@@ -39,8 +41,12 @@ Project readBytes(const QByteArray& bytes, bool* ok = nullptr)
     const QString p = dir.filePath("p.pro");
     TestUtil::writeBytes(p, bytes);
     Project r;
-    QString err;
-    const bool done = PF::Read(p, r.sims, r.comments, &err);
+    bool done = true;
+    try {
+        PF::Read(p, r.sims, r.comments);
+    } catch (const Platform::IOError&) {
+        done = false;
+    }
     if (ok)
         *ok = done;
     return r;
@@ -67,13 +73,12 @@ TEST(ProjectFile, WritesAndReadsTheExampleProjectByteExactly)
 
     QTemporaryDir dir;
     const QString p = dir.filePath("trial.pro");
-    QString err;
-    ASSERT_TRUE(PF::Write(p, sims, comments, &err)) << err.toStdString();
+    ASSERT_NO_THROW(PF::Write(p, sims, comments));
     EXPECT_EQ(TestUtil::readBytes(p), TestUtil::readBytes(TestUtil::fixture("project/example.pro")));
 
     QStringList readSims = {"old"};
     CommentListList readComments;
-    ASSERT_TRUE(PF::Read(TestUtil::fixture("project/example.pro"), readSims, readComments, &err));
+    ASSERT_NO_THROW(PF::Read(TestUtil::fixture("project/example.pro"), readSims, readComments));
     EXPECT_EQ(readSims, sims);
     ASSERT_EQ(readComments.size(), 2);
     ASSERT_EQ(readComments[0].size(), 1);
@@ -86,7 +91,7 @@ TEST(ProjectFile, WritesAndReadsTheExampleProjectByteExactly)
     EXPECT_TRUE(readComments[1].isEmpty());
 
     // written again from what was read: the same bytes
-    ASSERT_TRUE(PF::Write(p, readSims, readComments, &err));
+    ASSERT_NO_THROW(PF::Write(p, readSims, readComments));
     EXPECT_EQ(TestUtil::readBytes(p), TestUtil::readBytes(TestUtil::fixture("project/example.pro")));
 }
 
@@ -94,11 +99,11 @@ TEST(ProjectFile, EmptyLinesAreSkippedBlankLinesKept)
 {
     QTemporaryDir dir;
     const QString p = dir.filePath("x.pro");
-    ASSERT_TRUE(PF::Write(p, {"S", "m", "a\n\nb\n", "  \r\nt", "o\r"}, {}));
+    ASSERT_NO_THROW(PF::Write(p, {"S", "m", "a\n\nb\n", "  \r\nt", "o\r"}, {}));
     EXPECT_EQ(TestUtil::readBytes(p), crlfLines({SIM, "S", "m", "a", "b", INTER, "  ", "t", OUT, "o"}));
     QStringList sims;
     CommentListList comments;
-    ASSERT_TRUE(PF::Read(p, sims, comments));
+    ASSERT_NO_THROW(PF::Read(p, sims, comments));
     EXPECT_EQ(sims, QStringList({"S", "m", "a\nb\n", "  \nt\n", "o\n"}));
     EXPECT_EQ(comments.size(), 1);
 }
@@ -108,17 +113,17 @@ TEST(ProjectFile, CommentsSectionOnlyWhenThereAreCommentLists)
     QTemporaryDir dir;
     const QString p = dir.filePath("x.pro");
     const QStringList sims = {"S1", "m", "", "", "", "S2", "m", "", "", ""};
-    ASSERT_TRUE(PF::Write(p, sims, {{}, {}}));
+    ASSERT_NO_THROW(PF::Write(p, sims, {{}, {}}));
     EXPECT_EQ(TestUtil::readBytes(p), crlfLines({SIM, "S1", "m", INTER, OUT, SIM, "S2", "m", INTER, OUT, COM, SIM, SIM}));
     QStringList back;
     CommentListList comments;
-    ASSERT_TRUE(PF::Read(p, back, comments));
+    ASSERT_NO_THROW(PF::Read(p, back, comments));
     EXPECT_EQ(back, sims);
     EXPECT_EQ(comments.size(), 2);
 
-    ASSERT_TRUE(PF::Write(p, sims, {}));
+    ASSERT_NO_THROW(PF::Write(p, sims, {}));
     EXPECT_EQ(TestUtil::readBytes(p), crlfLines({SIM, "S1", "m", INTER, OUT, SIM, "S2", "m", INTER, OUT}));
-    ASSERT_TRUE(PF::Read(p, back, comments));
+    ASSERT_NO_THROW(PF::Read(p, back, comments));
     EXPECT_EQ(back, sims);
     ASSERT_EQ(comments.size(), 2);
     EXPECT_TRUE(comments[0].isEmpty() && comments[1].isEmpty());
@@ -197,7 +202,7 @@ TEST(ProjectFile, CommentsFindTheirLineAgain)
     // a comment shown nowhere is written again
     QTemporaryDir dir;
     const QString out = dir.filePath("again.pro");
-    ASSERT_TRUE(PF::Write(out, p.sims, p.comments));
+    ASSERT_NO_THROW(PF::Write(out, p.sims, p.comments));
     EXPECT_TRUE(TestUtil::readBytes(out).endsWith("gone.txt\r\nc-gone\r\n"));
 }
 
@@ -223,7 +228,11 @@ TEST(ProjectFile, AFileWithoutAnyMarkerIsNoProject)
         QStringList sims = {"S", "m", "", "", ""};
         CommentListList comments = {{comment("m", "keep")}};
         QString err;
-        EXPECT_FALSE(PF::Read(path, sims, comments, &err));
+        try {
+            PF::Read(path, sims, comments);
+        } catch (const Platform::IOError& e) {
+            err = e.Message();
+        }
         EXPECT_TRUE(err.contains("not a project file") && err.contains(path)) << err.toStdString();
         EXPECT_EQ(sims.size(), 5);
         EXPECT_EQ(comments.size(), 1);
@@ -234,10 +243,13 @@ TEST(ProjectFile, ReadFailureLeavesTheProjectAsItWas)
 {
     QStringList sims = {"S", "m", "", "", ""};
     CommentListList comments = {{comment("m", "keep")}};
-    QString err;
     QTemporaryDir dir;
-    EXPECT_FALSE(PF::Read(dir.filePath("missing.pro"), sims, comments, &err));
-    EXPECT_FALSE(err.isEmpty());
+    try {
+        PF::Read(dir.filePath("missing.pro"), sims, comments);
+        ADD_FAILURE() << "no failure";
+    } catch (const Platform::IOError& e) {
+        EXPECT_FALSE(e.Message().isEmpty());
+    }
     EXPECT_EQ(sims.size(), 5);
     EXPECT_EQ(comments.size(), 1);
 }
@@ -259,7 +271,13 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFile)
     for (int k = 0; k < 50; ++k)
         sims << QString("Simulation%1").arg(k) << "model" << "init.txt\n" << "" << "out\n";
     QString err;
-    const bool written = PF::Write(p, sims, {}, &err);
+    bool written = true;
+    try {
+        PF::Write(p, sims, {});
+    } catch (const Platform::IOError& e) {
+        written = false;
+        err = e.Message();
+    }
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 

@@ -69,3 +69,18 @@ TEST(Values, RangeValues)
 
     EXPECT_THROW(RangeValues<int>{MultipleValues<int>()}, std::logic_error);
 }
+
+TEST(Values, FloatTextsAreTheShortestThatReadBack)
+{
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {{0.1f, "0.1"}, {2.5f, "2.5"}, {3.0f, "3"}, {-0.4f, "-0.4"}, {123456.7f, "123456.7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SingleValue<float>(c.value).ToString(), QString::fromLatin1(c.text));
+    }
+    auto list = std::make_shared<QList<float>>(QList<float>{0.1f, 0.2f});
+    EXPECT_EQ(MultipleValues<float>(list).ToString(), QStringLiteral("0.1, 0.2"));
+}

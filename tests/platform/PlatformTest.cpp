@@ -1,3 +1,4 @@
+#include "IOError.h"
 #include "NumberFormat.h"
 #include "Paths.h"
 #include "TestUtil.h"
@@ -100,7 +101,7 @@ TEST(TextFile, WriterWritesUtf8CrLfAndKeepsTheOldFileOnFailure)
 {
     QTemporaryDir dir;
     const QString p = dir.filePath("out.txt");
-    ASSERT_TRUE(WriteAllLines(p, {"é", "", "x"}));
+    ASSERT_NO_THROW(WriteAllLines(p, {"é", "", "x"}));
     EXPECT_EQ(TestUtil::readBytes(p), QByteArray("\xC3\xA9\r\n\r\nx\r\n"));
 
     TextWriter abandoned(p);
@@ -109,9 +110,12 @@ TEST(TextFile, WriterWritesUtf8CrLfAndKeepsTheOldFileOnFailure)
     {
         TextWriter w(dir.filePath("missing/dir/f.txt"));
         w.WriteLine("x");
-        QString err;
-        EXPECT_FALSE(w.Commit(&err));
-        EXPECT_FALSE(err.isEmpty());
+        try {
+            w.Commit();
+            ADD_FAILURE() << "no failure";
+        } catch (const IOError& e) {
+            EXPECT_FALSE(e.Message().isEmpty());
+        }
     }
     EXPECT_EQ(TestUtil::readBytes(p), QByteArray("\xC3\xA9\r\n\r\nx\r\n"));
 }

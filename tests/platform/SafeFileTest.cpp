@@ -1,3 +1,4 @@
+#include "IOError.h"
 #include "SafeFile.h"
 #include "TextFile.h"
 #include "TestUtil.h"
@@ -32,13 +33,15 @@ TEST(SafeFile, AFullDiskLeavesTheOldFileAndNoScratchFile)
         const QString path = dir.filePath("kept.dat");
         ASSERT_TRUE(TestUtil::writeBytes(path, "the old file"));
         QString error;
-        bool saved;
         {
             TestUtil::FileSizeLimit full(c.limit);
-            saved = SaveFile(path, pattern(c.size), &error);
+            try {
+                SaveFile(path, pattern(c.size));
+            } catch (const IOError& e) {
+                error = e.Message();
+            }
         }
-        EXPECT_FALSE(saved);
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(error.contains(path)) << error.toStdString(); // failed, and said so
         EXPECT_EQ(TestUtil::readBytes(path), QByteArray("the old file"));
         EXPECT_EQ(TestUtil::filesIn(dir.path()), QStringList{"kept.dat"});
     }
@@ -54,11 +57,10 @@ TEST(SafeFile, WritesStreamedAndWholeFilesAndReplacesTheOldOne)
         SafeFile f(path);
         for (qsizetype at = 0; at < big.size(); at += 1000)
             ASSERT_GT(f.write(big.mid(at, 1000)), 0);
-        QString error;
-        ASSERT_TRUE(f.Commit(&error)) << error.toStdString();
+        f.Commit();
     }
     EXPECT_EQ(TestUtil::readBytes(path), big);
-    ASSERT_TRUE(SaveFile(path, QByteArray()));
+    SaveFile(path, QByteArray());
     EXPECT_EQ(TestUtil::readBytes(path), QByteArray());
     EXPECT_EQ(TestUtil::filesIn(dir.path()), QStringList{"f.dat"});
 }
@@ -75,9 +77,7 @@ TEST(SafeFile, AnAbandonedOrImpossibleSaveChangesNothing)
     EXPECT_EQ(TestUtil::readBytes(path), QByteArray("old"));
     EXPECT_EQ(TestUtil::filesIn(dir.path()), QStringList{"f.dat"});
 
-    QString error;
-    EXPECT_FALSE(SaveFile(dir.filePath("no/such/folder/f.dat"), "x", &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_THROW(SaveFile(dir.filePath("no/such/folder/f.dat"), "x"), IOError);
 }
 
 TEST(SafeFile, TextFilesOnAFullDiskFailAndKeepTheOldFile)
@@ -87,12 +87,14 @@ TEST(SafeFile, TextFilesOnAFullDiskFailAndKeepTheOldFile)
     const QString path = dir.filePath("settings.txt");
     ASSERT_TRUE(TestUtil::writeBytes(path, "C:\\old\r\nEnglish\r\n"));
     QString error;
-    bool written;
     {
         TestUtil::FileSizeLimit full(8);
-        written = WriteAllLines(path, {"/home/user/workspace", "English"}, &error);
+        try {
+            WriteAllLines(path, {"/home/user/workspace", "English"});
+        } catch (const IOError& e) {
+            error = e.Message();
+        }
     }
-    EXPECT_FALSE(written);
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
     EXPECT_EQ(TestUtil::readBytes(path), QByteArray("C:\\old\r\nEnglish\r\n"));
     EXPECT_EQ(TestUtil::filesIn(dir.path()), QStringList{"settings.txt"});

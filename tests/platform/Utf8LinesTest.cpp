@@ -12,7 +12,7 @@ namespace {
 QStringList readAll(const QString& path)
 {
     Utf8LineReader reader;
-    EXPECT_TRUE(reader.Open(path));
+    EXPECT_NO_THROW(reader.Open(path));
     QStringList lines;
     std::string_view line;
     while (reader.ReadLine(line))

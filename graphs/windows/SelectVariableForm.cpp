@@ -1,0 +1,277 @@
+#include "SelectVariableForm.h"
+
+#include "AppGlobals.h"
+#include "Dialogs.h"
+#include "LanguageHelper.h"
+#include "Languages.h"
+#include "Paths.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace Kelvo {
+namespace {
+
+template <class W>
+W* control(QWidget* parent, const char* name, int x, int y, int w, int h)
+{
+    auto* c = new W(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(x, y, w, h);
+    return c;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 120, int h = 17)
+{
+    auto* l = control<QLabel>(parent, name, x, y, w, h);
+    l->setText(text);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h)
+{
+    auto* b = control<QPushButton>(parent, name, x, y, w, h);
+    b->setText(text);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void setText(QLabel* l, const QString& english, const QString& french)
+{
+    if (const auto text = Helper::LanguageHelper::StrictText(english, french))
+        l->setText(*text);
+}
+
+} // namespace
+
+SelectVariableForm::SelectVariableForm(const VariableLists& inputData, Shape graphParam, const QString& dataFileName,
+                                       QWidget* parent)
+    : SelectVariableForm(inputData, graphParam, dataFileName, QStringList(), parent)
+{
+}
+
+SelectVariableForm::SelectVariableForm(const VariableLists& inputData, Shape graphParam, const QString&,
+                                       const QStringList& dataList, QWidget* parent)
+    : QDialog(parent), inputData(inputData), graphParam(graphParam), dataList(dataList),
+      m_selection(inputData, graphParam)
+{
+    InitializeComponent();
+    setWindowTitle(QString());
+    for (QObject* c : std::initializer_list<QObject*>{this, AvailableVariable, SelectedVariable,
+                                                      StratVarSelectToRemoveButton, lineBtnBack, variableType,
+                                                      labelCateg, labelOutput, labelGraphicTitle})
+        Languages::AddComponent(c);
+    Languages::ApplyLng();
+    SelectVariableForm_Load();
+}
+
+void SelectVariableForm::InitializeComponent()
+{
+    setObjectName(QStringLiteral("SelectVariableForm"));
+    setFixedSize(500 - 16, 280 - 38);
+
+    QFont bold(QStringLiteral("Microsoft Sans Serif"), 10, QFont::Bold);
+    QFont plain(QStringLiteral("Microsoft Sans Serif"), 10);
+    variableType = label(this, "variableType", QStringLiteral("Stratified variables"), 6, 11, 326, 17);
+    variableType->setFont(bold);
+    variableType->setAlignment(Qt::AlignCenter);
+    AvailableVariable = label(this, "AvailableVariable", QStringLiteral("Available"), 18, 25);
+    AvailableVariable->setFont(plain);
+    AvailableVariable->setAlignment(Qt::AlignCenter);
+    stratVarListBox = control<QListWidget>(this, "stratVarListBox", 21, 45, 120, 134);
+    StartVarAvToSelectButton = button(this, "StartVarAvToSelectButton", QStringLiteral(">"), 143, 84, 68, 26);
+    StratVarSelectToRemoveButton =
+        button(this, "StratVarSelectToRemoveButton", QStringLiteral("Remove"), 143, 116, 68, 22);
+    SelectedVariable = label(this, "SelectedVariable", QStringLiteral("Selected"), 214, 25);
+    SelectedVariable->setFont(plain);
+    SelectedVariable->setAlignment(Qt::AlignCenter);
+    stratVarSelectListBox = control<QListWidget>(this, "stratVarSelectListBox", 214, 45, 120, 134);
+    labelCateg = label(this, "labelCateg", QStringLiteral("Category variable"), 363, 28, 120, 15);
+    categVarComboBox = control<QComboBox>(this, "categVarComboBox", 352, 45, 115, 21);
+    categVarComboBox->setEditable(false);
+    labelOutput = label(this, "labelOutput", QStringLiteral("Output variable (Max 5)"), 349, 69, 130, 15);
+    outputVarCheckListBox = control<QListWidget>(this, "outputVarCheckListBox", 352, 85, 115, 94);
+    lblSelectedFilesTitle = label(this, "lblSelectedFilesTitle", QStringLiteral("Selected Files"), 363, 9, 120, 15);
+    lblSelectedFilesTitle->hide();
+    lblSelectedFiles = label(this, "lblSelectedFiles", QString(), 349, 45, 123, 134);
+    lblSelectedFiles->setFrameShape(QFrame::Box);
+    lblSelectedFiles->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblSelectedFiles->setAutoFillBackground(true);
+    lblSelectedFiles->setStyleSheet(QStringLiteral("background-color: #f4f4f4;"));
+    lblSelectedFiles->hide();
+    labelGraphicTitle = label(this, "labelGraphicTitle", QStringLiteral("Graphic title"), 51, 192, 120, 15);
+    graphicTitleBox = control<QLineEdit>(this, "graphicTitleBox", 21, 208, 253, 20);
+    lineBtnBack = button(this, "lineBtnBack", QStringLiteral("Back"), 293, 202, 83, 31);
+    lineBtnOK = button(this, "lineBtnOK", QStringLiteral("Ok"), 388, 202, 84, 31);
+    lineBtnOK->setEnabled(false);
+
+    connect(StartVarAvToSelectButton, &QPushButton::clicked, this, &SelectVariableForm::StartVarAvToSelectButton_Click);
+    connect(StratVarSelectToRemoveButton, &QPushButton::clicked, this,
+            &SelectVariableForm::StratVarSelectToRemoveButton_Click);
+    connect(lineBtnBack, &QPushButton::clicked, this, &SelectVariableForm::lineBtnBack_Click);
+    connect(lineBtnOK, &QPushButton::clicked, this, &SelectVariableForm::lineBtnOK_Click);
+    connect(graphicTitleBox, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_selection.SetTitle(text);
+        applyOkRule();
+    });
+    connect(stratVarListBox, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_syncing)
+            m_selection.SetAvailableCurrent(row);
+    });
+    connect(stratVarSelectListBox, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_syncing)
+            m_selection.SetSelectedCurrent(row);
+    });
+    connect(categVarComboBox, &QComboBox::currentIndexChanged, this,
+            [this](int row) { m_selection.SetCategoryCurrent(row); });
+    connect(outputVarCheckListBox, &QListWidget::itemChanged, this, &SelectVariableForm::outputItemChanged);
+    // A click anywhere on an entry toggles its check.
+    connect(outputVarCheckListBox, &QListWidget::itemClicked, this, [](QListWidgetItem* item) {
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
+}
+
+void SelectVariableForm::SelectVariableForm_Load()
+{
+    QString files;
+    for (const QString& f : dataList)
+        files += Platform::Path::GetFileName(f) + QLatin1Char('\n');
+    switch (graphParam) {
+    case Shape::stratGraphNOcateg:
+        labelCateg->hide();
+        categVarComboBox->hide();
+        break;
+    case Shape::stratifiedGraph:
+        if (dataList.size() > 1) {
+            setFixedSize(640 - 16, 300 - 38);
+            lblSelectedFiles->move(487, 45);
+            lblSelectedFilesTitle->move(505, 28);
+            setText(lblSelectedFilesTitle, QStringLiteral("Selected Files"),
+                    QStringLiteral("Fichiers s\u00e9lectionn\u00e9s"));
+            lblSelectedFiles->setText(files);
+            lblSelectedFiles->show();
+            lblSelectedFilesTitle->show();
+            lineBtnBack->move(431, 224);
+            lineBtnOK->move(526, 224);
+        }
+        break;
+    default:
+        setText(variableType, QStringLiteral("State variables"), QStringLiteral("Variables d'\u00e9tat"));
+        setText(labelCateg, QStringLiteral("Selected files"), QStringLiteral("Fichiers s\u00e9lection\u00e9s"));
+        labelCateg->hide();
+        labelOutput->hide();
+        categVarComboBox->hide();
+        outputVarCheckListBox->hide();
+        if (dataList.size() > 1) {
+            labelCateg->show();
+            lblSelectedFiles->setText(files);
+            lblSelectedFiles->show();
+        }
+        break;
+    }
+
+    m_syncing = true;
+    stratVarListBox->addItems(m_selection.AvailableNames());
+    categVarComboBox->addItems(m_selection.CategoryNames());
+    for (const QString& name : m_selection.OutputNames()) {
+        auto* item = new QListWidgetItem(name, outputVarCheckListBox);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    if (categVarComboBox->count() > 0)
+        categVarComboBox->setCurrentIndex(0);
+    stratVarListBox->setCurrentRow(m_selection.AvailableCurrent());
+    m_syncing = false;
+    applyOkRule();
+}
+
+void SelectVariableForm::report(const QString& message) { AppGlobals::ReportError(this, message); }
+
+void SelectVariableForm::refreshSelected()
+{
+    m_syncing = true;
+    stratVarSelectListBox->clear();
+    stratVarSelectListBox->addItems(m_selection.SelectedNames());
+    stratVarSelectListBox->setCurrentRow(m_selection.SelectedCurrent());
+    stratVarListBox->setCurrentRow(m_selection.AvailableCurrent());
+    m_syncing = false;
+}
+
+void SelectVariableForm::applyOkRule() { lineBtnOK->setEnabled(m_selection.OkEnabled()); }
+
+void SelectVariableForm::StartVarAvToSelectButton_Click()
+{
+    try {
+        m_selection.Add();
+        refreshSelected();
+        applyOkRule();
+    } catch (const std::exception& e) {
+        report(AppGlobals::ErrorText(e));
+    }
+}
+
+void SelectVariableForm::StratVarSelectToRemoveButton_Click()
+{
+    try {
+        m_selection.Remove();
+        refreshSelected();
+        applyOkRule();
+    } catch (const std::exception& e) {
+        report(AppGlobals::ErrorText(e));
+    }
+}
+
+void SelectVariableForm::outputItemChanged(QListWidgetItem* item)
+{
+    if (m_syncing)
+        return;
+    const int row = outputVarCheckListBox->row(item);
+    const bool wanted = item->checkState() == Qt::Checked;
+    if (!m_selection.SetOutputChecked(row, wanted)) {
+        m_syncing = true;
+        item->setCheckState(m_selection.OutputChecked(row) ? Qt::Checked : Qt::Unchecked);
+        m_syncing = false;
+    }
+    applyOkRule();
+}
+
+void SelectVariableForm::lineBtnBack_Click()
+{
+    _backFlag = true;
+    reject();
+}
+
+void SelectVariableForm::lineBtnOK_Click()
+{
+    try {
+        _graphicTitle = graphicTitleBox->text();
+        for (const QString& message : m_selection.LongNameMessages())
+            Platform::Dialogs::Instance().MessageBox(this, message);
+        _comboBoxSelectedLList = m_selection.Result();
+        accept();
+    } catch (const std::exception& e) {
+        report(AppGlobals::ErrorText(e));
+    }
+}
+
+GraphDataFile::VariableChoice SelectVariableForm::Ask(const VariableLists& lists, Shape shape,
+                                                      const QString& dataFileName, const QStringList& dataList)
+{
+    SelectVariableForm dialog(lists, shape, dataFileName, dataList);
+    GraphDataFile::VariableChoice choice;
+    choice.accepted = Platform::Dialogs::Instance().Exec(dialog) == QDialog::Accepted;
+    choice.back = dialog.Back();
+    if (choice.accepted) {
+        choice.selected = dialog.GetComboBoxSelected();
+        choice.graphicTitle = dialog.GetGraphicTitle();
+    }
+    return choice;
+}
+
+void SelectVariableForm::InstallAsReaderDialog() { GraphDataFile::SetVariableDialog(&SelectVariableForm::Ask); }
+
+} // namespace Kelvo

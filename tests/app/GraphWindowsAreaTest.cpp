@@ -1,0 +1,316 @@
+#include "../graphs/windows/LineGraphWindowSupport.h"
+#include "MainFormTestSupport.h"
+
+#include "GraphData.h"
+#include "GraphFile.h"
+#include "GraphForm.h"
+#include "GraphWindowsArea.h"
+#include "LineGraphForm.h"
+#include "LineInputParmsForm.h"
+#include "MultipleFilesSelectionForm.h"
+#include "SelectVariableForm.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace Kelvo;
+using Shape = GraphDetails::GraphTypeParameter;
+using Computation = GraphDetails::GraphTypeComputation;
+
+namespace {
+
+class GraphWindowsAreaTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        start();
+        form->setWorkplacePath(ws.path());
+    }
+    void TearDown() override
+    {
+        variables.reset();
+        MainFormTest::TearDown();
+    }
+
+    GraphWindowsArea& area() { return *form->m_graphWindows; }
+    QueuedVariableDialog& vars()
+    {
+        if (!variables)
+            variables = std::make_unique<QueuedVariableDialog>();
+        return *variables;
+    }
+    QStringList windowMenu() const
+    {
+        QStringList out;
+        for (QAction* a : form->windowToolStripMenuItem->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    }
+    void chooseFile(const QString& path) { dialogs->openAnswers.push_back(ScriptedDialogs::Files({path})); }
+    // The multiple-file dialog: adds the files, then Ok.
+    void chooseFiles(const QStringList& files)
+    {
+        dialogs->execAnswers.push_back([this, files](QDialog& d) {
+            auto& f = static_cast<MultipleFilesSelectionForm&>(d);
+            dialogs->openAnswers.push_front(ScriptedDialogs::Files(files));
+            f.btnAdd->click();
+            f.btnOk->click();
+            return d.result();
+        });
+    }
+    // Opens an average simple graph of BA over the files.
+    GraphForm* openAverage(const QStringList& files)
+    {
+        chooseFiles(files);
+        vars().ok({{column("BA", 1)}});
+        const int before = int(area().GraphFormList().size());
+        area().simpleGraphAveragePlot();
+        const QList<GraphForm*> list = area().GraphFormList();
+        return list.size() > before ? list.last() : nullptr;
+    }
+
+    std::unique_ptr<QueuedVariableDialog> variables;
+};
+
+} // namespace
+
+TEST_F(GraphWindowsAreaTest, ACancelledFileDialogOpensNothingAndWritesNoDefaults)
+{
+    QFile::remove(defaultsPath());
+    area().simpleGraphSinglePlot();
+    ASSERT_EQ(dialogs->openRequests.size(), 1u);
+    EXPECT_EQ(dialogs->openRequests[0].title, QString("Select input file"));
+    EXPECT_EQ(dialogs->openRequests[0].initialDirectory, ws.path());
+    EXPECT_EQ(dialogs->openRequests[0].filter, QString("Input Files (*.txt)|*.txt"));
+    EXPECT_TRUE(area().ListPath().isEmpty());
+    EXPECT_TRUE(area().GraphFormList().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(defaultsPath()));
+    EXPECT_FALSE(form->windowToolStripMenuItem->menuAction()->isEnabled());
+}
+
+TEST_F(GraphWindowsAreaTest, ASingleResultWindowIsListedUntilItCloses)
+{
+    QFile::remove(defaultsPath());
+    const QString file = writeSimple(ws, "run1.txt");
+    chooseFile(file);
+    vars().ok({{column("BA", 1)}});
+    area().simpleGraphSinglePlot();
+    EXPECT_TRUE(QFileInfo::exists(defaultsPath())); // written once a file is chosen
+    ASSERT_EQ(area().GraphFormList().size(), 1);
+    QPointer<GraphForm> w = area().GraphFormList().first();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->parentWidget(), form.get());
+    EXPECT_FALSE(w->manageErrorBarsToolStripMenuItem->menuAction()->isVisible());
+    EXPECT_EQ(windowMenu(), (QStringList{"Input file : run1.txt", "-", "Minimize all", "Normalize all", "Maximize all",
+                                         "Close all"}));
+    EXPECT_TRUE(form->windowToolStripMenuItem->menuAction()->isEnabled());
+
+    w->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(area().GraphFormList().isEmpty());
+    EXPECT_TRUE(windowMenu().isEmpty());
+    EXPECT_FALSE(form->windowToolStripMenuItem->menuAction()->isEnabled());
+    EXPECT_TRUE(logLines().contains("Input file : run1.txt closed."));
+    EXPECT_TRUE(logLines().contains("Graph Growth created."));
+    EXPECT_TRUE(QFileInfo::exists(file)); // a single-result window deletes nothing
+}
+
+TEST_F(GraphWindowsAreaTest, BackAsksForTheFileAgainAndCancelEnds)
+{
+    const QString file = writeSimple(ws, "run1.txt");
+    chooseFile(file);
+    chooseFile(file);
+    vars().back();
+    vars().ok({{column("VOL", 2)}});
+    area().simpleGraphSinglePlot();
+    EXPECT_EQ(dialogs->openRequests.size(), 2u);
+    EXPECT_EQ(area().GraphFormList().size(), 1);
+
+    chooseFile(file);
+    vars().cancel();
+    area().simpleGraphSinglePlot();
+    EXPECT_EQ(dialogs->openRequests.size(), 3u);
+    EXPECT_EQ(area().GraphFormList().size(), 1);
+}
+
+TEST_F(GraphWindowsAreaTest, TheRealVariableDialogIsTheReadersDialog)
+{
+    chooseFile(writeSimple(ws, "run1.txt"));
+    dialogs->execAnswers.push_back([](QDialog& d) {
+        auto& f = static_cast<SelectVariableForm&>(d);
+        f.graphicTitleBox->setText("Basal area");
+        f.StartVarAvToSelectButton->click();
+        f.lineBtnOK->click();
+        return d.result();
+    });
+    area().simpleGraphSinglePlot();
+    ASSERT_EQ(area().GraphFormList().size(), 1);
+    EXPECT_EQ(dialogs->execDialogs, QStringList{"SelectVariableForm"});
+    EXPECT_EQ(area().GraphFormList().first()->GraphDetails()->Details().Title(), QString("Basal area"));
+}
+
+TEST_F(GraphWindowsAreaTest, TwoAverageWindowsOnTheSameFirstFileKeepTheirDataUntilEachCloses)
+{
+    const QStringList files{writeSimple(ws, "a.txt"), writeSimple(ws, "b.txt", 2)};
+    for (bool firstClosesFirst : {true, false}) {
+        SCOPED_TRACE(firstClosesFirst ? "A then B" : "B then A");
+        GraphForm* a = openAverage(files);
+        GraphForm* b = openAverage(files);
+        ASSERT_TRUE(a && b);
+        const QString mergedA = a->MergedFilePath(), mergedB = b->MergedFilePath();
+        ASSERT_NE(mergedA, mergedB);
+        EXPECT_EQ(windowMenu().mid(0, 2), (QStringList{"Input file : a_average.txt", "Input file : a_average.txt"}));
+        GraphForm* first = firstClosesFirst ? a : b;
+        GraphForm* second = firstClosesFirst ? b : a;
+        const QString firstMerged = first->MergedFilePath(), secondMerged = second->MergedFilePath();
+        first->close();
+        EXPECT_FALSE(QFileInfo::exists(firstMerged));
+        EXPECT_TRUE(QFileInfo::exists(secondMerged));
+        EXPECT_EQ(second->GraphDetails()->DataItems()(0, 1), 2.0);
+        EXPECT_FALSE(second->grab().isNull());
+        // a single-result window on the same first file leaves the average's file alone
+        chooseFile(files[0]);
+        vars().ok({{column("BA", 1)}});
+        area().simpleGraphSinglePlot();
+        area().GraphFormList().last()->close();
+        EXPECT_TRUE(QFileInfo::exists(secondMerged));
+        second->close();
+        EXPECT_FALSE(QFileInfo::exists(secondMerged));
+        EXPECT_FALSE(form->windowToolStripMenuItem->menuAction()->isEnabled());
+    }
+    EXPECT_FALSE(QFileInfo::exists(ws.filePath("a_average_tempfile.txt")));
+}
+
+TEST_F(GraphWindowsAreaTest, CloseAllClosesEveryListedWindowAndItsMergedFile)
+{
+    const QStringList files{writeSimple(ws, "a.txt"), writeSimple(ws, "b.txt")};
+    GraphForm* a = openAverage(files);
+    GraphForm* b = openAverage(files);
+    ASSERT_TRUE(a && b);
+    const QStringList merged{a->MergedFilePath(), b->MergedFilePath()};
+    form->windowToolStripMenuItem->actions().last()->trigger();
+    EXPECT_TRUE(area().GraphFormList().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(merged[0]));
+    EXPECT_FALSE(QFileInfo::exists(merged[1]));
+    EXPECT_FALSE(form->windowToolStripMenuItem->menuAction()->isEnabled());
+    EXPECT_EQ(logLines().filter(" closed.").size(), 2);
+}
+
+TEST_F(GraphWindowsAreaTest, WindowEntriesActivateAndTheAllCommandsSetTheState)
+{
+    const QString file = writeSimple(ws, "run1.txt");
+    for (int k = 0; k < 2; ++k) {
+        chooseFile(file);
+        vars().ok({{column("BA", 1)}}, QString("G%1").arg(k));
+    }
+    area().simpleGraphSinglePlot();
+    area().simpleGraphSinglePlot();
+    const QList<GraphForm*> windows = area().GraphFormList();
+    ASSERT_EQ(windows.size(), 2);
+    form->windowToolStripMenuItem->actions()[3]->trigger(); // Minimize all
+    EXPECT_TRUE(windows[0]->isMinimized() && windows[1]->isMinimized());
+    form->windowToolStripMenuItem->actions()[1]->trigger(); // the second window
+    EXPECT_FALSE(windows[1]->isMinimized());
+    EXPECT_TRUE(windows[0]->isMinimized());
+    form->windowToolStripMenuItem->actions()[5]->trigger(); // Maximize all
+    EXPECT_TRUE(windows[0]->isMaximized() && windows[1]->isMaximized());
+    form->windowToolStripMenuItem->actions()[4]->trigger(); // Normalize all
+    EXPECT_FALSE(windows[0]->isMaximized() || windows[0]->isMinimized());
+}
+
+TEST_F(GraphWindowsAreaTest, TheMultipleFileDialogKeepsOneEntryPerFileAndOnlyOkOpens)
+{
+    const QString a = writeSimple(ws, "a.txt"), b = writeSimple(ws, "b.txt");
+    {
+        MultipleFilesSelectionForm dialog(ws.path());
+        dialogs->openAnswers.push_back(ScriptedDialogs::Files({a, b}));
+        dialogs->openAnswers.push_back(ScriptedDialogs::Files({b, a, a}));
+        dialog.btnAdd->click();
+        dialog.btnAdd->click();
+        EXPECT_EQ(dialog.Files(), (QStringList{a, b}));
+        EXPECT_EQ(dialogs->openRequests.back().initialDirectory, ws.path());
+        dialog.btnDelete->click(); // nothing selected
+        EXPECT_EQ(dialog.Files().size(), 2);
+        dialog.libFiles->setCurrentRow(0);
+        dialog.btnDelete->click();
+        EXPECT_EQ(dialog.Files(), (QStringList{b}));
+        EXPECT_FALSE(dialog.hasValues());
+    }
+    // Ok on an empty list, and the close box: no window, no variable dialog
+    dialogs->execAnswers.push_back([](QDialog& d) {
+        static_cast<MultipleFilesSelectionForm&>(d).btnOk->click();
+        return d.result();
+    });
+    dialogs->execAnswers.push_back([](QDialog& d) {
+        d.close();
+        return d.result();
+    });
+    area().simpleGraphAveragePlot();
+    area().stratGraphAveragePlot();
+    EXPECT_TRUE(area().GraphFormList().isEmpty());
+    EXPECT_TRUE(vars().shapes.empty());
+    EXPECT_EQ(dialogs->execDialogs, (QStringList{"MultipleFilesSelectionForm", "MultipleFilesSelectionForm"}));
+}
+
+TEST_F(GraphWindowsAreaTest, ALineGraphSavedFromAWindowOpensAgainFromTheFileMenu)
+{
+    chooseFile(writeStratified(ws, "strat.txt"));
+    vars().ok({{column("Plot", 1)}, {column("Species", 2)}, {column("BA", 3)}}, "Strata");
+    dialogs->execAnswers.push_back([](QDialog& d) {
+        auto& f = static_cast<LineInputParmsForm&>(d);
+        f.categoryClicked(0);
+        f.lineBtnOK->click();
+        return d.result();
+    });
+    area().stratGraphSinglePlot();
+    ASSERT_EQ(area().GraphFormList().size(), 1);
+    GraphForm* w = area().GraphFormList().first();
+    const QString saved = ws.filePath("strata.KELVOLINE");
+    dialogs->saveAnswers.push_back(ScriptedDialogs::Files({saved}));
+    w->graphSaveTsItem_Click();
+    ASSERT_TRUE(QFileInfo::exists(saved));
+
+    chooseFile(saved);
+    area().openGraphicFile();
+    EXPECT_EQ(dialogs->openRequests.back().initialDirectory, ws.path());
+    EXPECT_EQ(area().GraphFormList().size(), 1); // not listed
+    const QList<LineGraphForm*> opened = form->findChildren<LineGraphForm*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(opened.size(), 2);
+    LineGraphForm* reopened = opened.last();
+    EXPECT_TRUE(reopened->isVisible());
+    ASSERT_NE(reopened->GraphDetails(), nullptr);
+    EXPECT_EQ(reopened->GraphDetails()->Details().Title(), QString("Strata"));
+    EXPECT_EQ(reopened->windowTitle(), w->windowTitle());
+    reopened->close();
+    EXPECT_EQ(logLines().filter(" closed.").size(), 0);
+}
+
+TEST_F(GraphWindowsAreaTest, AFileThatIsNotALineGraphIsRefused)
+{
+    const QString other = ws.filePath("d.kelvohist");
+    TestUtil::writeBytes(other, "x");
+    chooseFile(other);
+    area().openGraphicFile();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_TRUE(dialogs->messages[0].text.contains("d.kelvohist"));
+    EXPECT_TRUE(form->findChildren<GraphForm*>().isEmpty());
+}
+
+TEST_F(GraphWindowsAreaTest, ClosingTheMainWindowTakesTheGraphWindowsAndTheirMergedFiles)
+{
+    GraphForm* a = openAverage({writeSimple(ws, "a.txt"), writeSimple(ws, "b.txt")});
+    ASSERT_TRUE(a);
+    QPointer<GraphForm> w = a;
+    const QString merged = a->MergedFilePath();
+    form.reset();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_FALSE(QFileInfo::exists(merged));
+}
