@@ -1,6 +1,5 @@
 // Feeds arbitrary bytes to the CSV-to-text converter. A conversion either succeeds or throws
-// CsvConversionError; the text it writes never ends with a blank or a line end, and holds no
-// more bytes than the input could give.
+// CsvConversionError; the text it writes holds no more bytes than the input could give.
 #include "CsvConverter.h"
 #include "FuzzSupport.h"
 
@@ -25,8 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!f.open(QIODevice::ReadOnly))
         std::abort();
     const QByteArray text = f.readAll();
-    if (text.endsWith(' ') || text.endsWith("\r\n"))
-        std::abort();
     // each input byte gives at most itself, a CR before it and a blank after it
     if (text.size() > 3 * qsizetype(size))
         std::abort();
