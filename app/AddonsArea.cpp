@@ -1,20 +1,210 @@
 #include "AddonsArea.h"
 
+#include "AppGlobals.h"
+#include "Dialogs.h"
+#include "ExtensionsForm.h"
 #include "KelvoMainForm.h"
+#include "LanguageHelper.h"
+#include "Paths.h"
+#include "QGISSetup.h"
+#include "SvsExport.h"
+#include "SvsSetupForm_1.h"
+#include "Trace.h"
+#include "Trees.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <stdexcept>
 
 namespace Kelvo {
+
+namespace {
+
+using Helper::LanguageHelper;
+
+std::runtime_error failure(const QString& message) { return std::runtime_error(message.toStdString()); }
+
+// The QGIS programs lie in the "bin" folder of the chosen folder.
+QString qgisBinFolder(const QString& folder)
+{
+    QString trimmed = folder;
+    while (trimmed.size() > 1 && Platform::Path::IsSeparator(trimmed.back()))
+        trimmed.chop(1);
+    if (Platform::Path::GetFileName(trimmed) == QStringLiteral("bin"))
+        return folder;
+    return Platform::Path::Combine(folder, QStringLiteral("bin"));
+}
+
+} // namespace
 
 AddonsArea::AddonsArea(KelvoMainForm& form) : QObject(&form), m_form(form) {}
 
 AddonsArea::~AddonsArea() = default;
 
-void AddonsArea::createSvsSelection() {}
-void AddonsArea::createExtensionManager() {}
-void AddonsArea::svsSetup() {}
-void AddonsArea::svsStart() {}
-void AddonsArea::qgisSetup() {}
-void AddonsArea::qgisStart() {}
-void AddonsArea::addDeleteExtensions() {}
-void AddonsArea::runExtension() {}
+void AddonsArea::createSvsSelection() { m_infoTrees = SVSSetup::InfoTrees(); }
+
+void AddonsArea::createExtensionManager()
+{
+    if (!m_extensionsData)
+        m_extensionsData = new ExtensionsForm(&m_form);
+}
+
+void AddonsArea::runAndWait(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    // An absolute path, so that a bare name is never looked up on the search path.
+    process.setProgram(QFileInfo(program).absoluteFilePath());
+    process.setArguments(arguments);
+    process.setWorkingDirectory(QDir::currentPath());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.start();
+    if (!process.waitForStarted(-1))
+        throw failure(process.errorString());
+    // The window waits for the program, as it always has.
+    process.waitForFinished(-1);
+}
+
+void AddonsArea::addDeleteExtensions()
+{
+    AppGlobals::Guard(&m_form, [this] {
+        createExtensionManager();
+        m_extensionsData->setExtensionsList(m_form.kelvoExtensions_List);
+        m_extensionsData->setWorkplacePath(m_form.workspacePath);
+        const int result = Platform::Dialogs::Instance().Exec(*m_extensionsData);
+        m_form.kelvoExtensions_List = m_extensionsData->ExtensionsList();
+        m_form.generateExtensionsButton();
+        // After Cancel the list is unchanged: the file is left as it is (it may hold entries
+        // that could not be read).
+        if (result == QDialog::Accepted)
+            m_form.SaveExtensions();
+    });
+}
+
+void AddonsArea::runExtension(QAction* item)
+{
+    AppGlobals::Guard(&m_form, [this, item] {
+        if (!item)
+            throw failure(QStringLiteral("no extension"));
+        runAndWait(item->objectName(), {});
+    }, QStringLiteral("EXTENSIONstartToolStripMenuItem_Click"));
+}
+
+void AddonsArea::svsSetup()
+{
+    AppGlobals::Guard(&m_form, [this] {
+        const std::optional<QString> oldDirectory = m_form.SVSDirectory;
+        const std::optional<QString> oldTreeForm = m_form.initPathSVS;
+        SvsSetupForm_1 paths(&m_form);
+        paths.setWorkspace(m_form.workspacePath);
+        paths.setSelectedSVSDirectory(m_form.SVSDirectory);
+        paths.setSelectedSVSFilePath(m_form.initPathSVS);
+        paths.setSelectedPlotsInfoFile(m_form.SVSplotsInfoFile);
+        paths.setSelectedSVStreeDBHFile(m_form.SVStreeDBHfile);
+        if (Platform::Dialogs::Instance().Exec(paths) != QDialog::Accepted)
+            return;
+        m_form.SVSDirectory = paths.SelectedSVSDirectory();
+        m_form.initPathSVS = paths.SelectedSVSFilePath();
+        m_form.SVSplotsInfoFile = paths.PlotsInfoFile();
+        m_form.SVStreeDBHfile = paths.TreeDBHfile();
+        if (m_form.SVSDirectory != oldDirectory || m_form.initPathSVS != oldTreeForm) {
+            Platform::Trace::WriteLine(QStringLiteral("SVS directory: ") + m_form.SVSDirectory.value_or(QString()));
+            Platform::Trace::WriteLine(QStringLiteral("Initialization file (SVS): ") + m_form.initPathSVS.value_or(QString()));
+        }
+        m_form.SaveSvsSettings();
+        m_trees = std::make_unique<Trees>(m_form.SVStreeDBHfile.value_or(QString()),
+                                          m_form.SVSplotsInfoFile.value_or(QString()));
+        if (!m_trees->ReadFailures().isEmpty())
+            throw failure(QStringLiteral("These files could not be read:\n\n") + m_trees->ReadFailures().join(QLatin1Char('\n')));
+        SVSSetup selection(*m_trees, m_infoTrees, &m_form);
+        Platform::Dialogs::Instance().Exec(selection);
+    });
+}
+
+void AddonsArea::svsStart()
+{
+    AppGlobals::Guard(&m_form, [this] {
+        Trees none;
+        Trees& trees = m_trees ? *m_trees : none;
+        const QString folder = QDir::currentPath();
+        if (!ExportSvsTreeLists(trees, m_infoTrees, m_form.initPathSVS.value_or(QString()), folder)) {
+            Platform::Dialogs::Instance().MessageBox(
+                &m_form, LanguageHelper::EnglishIfEnglish(
+                             QStringLiteral("Select one or more year under 'Visual add-ons->SVS->Setup'."),
+                             QStringLiteral("S\u00E9lectionnez une ou plusieurs ann\u00E9es dans 'Modules visuels->SVS->Configurer'.")));
+            return;
+        }
+        m_svsProgPath = Platform::Path::Combine(m_form.SVSDirectory.value_or(QString()), SvsProgramName());
+        if (m_form.SVSDirectory.value_or(QString()).isEmpty() || !Platform::Path::FileExists(*m_svsProgPath)) {
+            Platform::Dialogs::Instance().MessageBox(
+                &m_form,
+                LanguageHelper::EnglishIfEnglish(
+                    QStringLiteral("The path of the SVS program is unknown. Please, select the SVS program in the 'Setup' "
+                                   "item of the 'SVS' menu."),
+                    QStringLiteral("Le chemin du programme SVS est inconnue. S'il vous pla\u00EEt, s\u00E9lectionner le "
+                                   "programme SVS dans le \u00AB Setup \u00BB \u00E9l\u00E9ment du menu \u00AB SVS \u00BB.")));
+            return;
+        }
+        // SVS runs on its own; the window goes on at once.
+        QProcess viewer;
+        viewer.setProgram(QFileInfo(*m_svsProgPath).absoluteFilePath());
+        viewer.setArguments({SVSTrees::IndexFileName()});
+        viewer.setWorkingDirectory(folder);
+        if (!viewer.startDetached())
+            throw failure(QStringLiteral("Could not start %1: %2").arg(*m_svsProgPath, viewer.errorString()));
+    });
+}
+
+void AddonsArea::qgisSetup()
+{
+    AppGlobals::Guard(&m_form, [this] {
+        const std::optional<QString> oldFolder = m_form.QGISProgPath;
+        const std::optional<QString> oldProject = m_form.QGISProjectPath;
+        QGISSetup dialog(&m_form);
+        dialog.setSelectedDirPathQGISProg(m_form.QGISProgPath);
+        dialog.setSelectedFilePathQGISProject(m_form.QGISProjectPath);
+        dialog.setCurrentWorkspace(m_form.workspacePath);
+        Platform::Dialogs::Instance().Exec(dialog);
+        m_form.QGISProgPath = dialog.SelectedDirPathQGISProg();
+        if (m_form.QGISProgPath)
+            m_form.QGISProgPath = qgisBinFolder(*m_form.QGISProgPath);
+        if (m_form.QGISProgPath != oldFolder) {
+            Platform::Trace::WriteLine(QStringLiteral("QGIS bin directory: ") + m_form.QGISProgPath.value_or(QString()));
+            m_form.SaveQgisSettings();
+        }
+        m_form.QGISProjectPath = dialog.SelectedFilePathQGISProject();
+        if (m_form.QGISProjectPath != oldProject) {
+            Platform::Trace::WriteLine(QStringLiteral("QGIS project directory: ") + m_form.QGISProjectPath.value_or(QString()));
+            m_form.SaveQgisSettings();
+        }
+    }, QStringLiteral("QGISsetupToolStripMenuItem_Click :"));
+}
+
+void AddonsArea::qgisStart()
+{
+    AppGlobals::Guard(&m_form, [this] {
+        const QString folder = m_form.QGISProgPath.value_or(QString());
+        const QString project = m_form.QGISProjectPath.value_or(QString());
+        QString missing;
+        if (folder.isEmpty() || !Platform::Path::DirectoryExists(folder))
+            missing += LanguageHelper::FrenchIfFrancais(QStringLiteral("QGIS folder not found: "),
+                                                        QStringLiteral("Dossier QGIS introuvable : "))
+                + folder + QLatin1Char('\n');
+        if (project.isEmpty() || !Platform::Path::FileExists(project))
+            missing += LanguageHelper::FrenchIfFrancais(QStringLiteral("QGIS project not found: "),
+                                                        QStringLiteral("Projet QGIS introuvable : "))
+                + project + QLatin1Char('\n');
+        if (!missing.isEmpty()) {
+            missing += LanguageHelper::FrenchIfFrancais(QStringLiteral("Please choose them under QGIS > Setup..."),
+                                                        QStringLiteral("Veuillez les choisir dans QGIS > Configurer..."));
+            Platform::Dialogs::Instance().MessageBox(&m_form, missing);
+            return;
+        }
+        runAndWait(Platform::Path::Combine(folder, QgisScriptName()), {QStringLiteral("--project"), project});
+    }, QStringLiteral("QGISstartToolStripMenuItem_Click "));
+}
 
 } // namespace Kelvo

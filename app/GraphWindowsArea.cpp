@@ -1,5 +1,6 @@
 #include "GraphWindowsArea.h"
 
+#include "AppGlobals.h"
 #include "Dialogs.h"
 #include "GraphDataFile.h"
 #include "GraphForm.h"
@@ -104,7 +105,9 @@ int GraphWindowsArea::newGraphForm(Kind kind, Shape shape, const QString&, Compu
     int status = 0;
     const QMetaObject::Connection outcome =
         connect(window, &GraphForm::loadFinished, this, [&status](int reported) { status = reported; });
-    window->Load();
+    // The window reports its own failures; anything else it throws ends the opening here.
+    if (!AppGlobals::Guard(&m_form, [window] { window->Load(); }))
+        status = 0;
     disconnect(outcome);
 
     if (status == 1 && window->GraphDetails()) {
@@ -201,18 +204,10 @@ void GraphWindowsArea::openGraphicFile()
             QStringLiteral("Le fichier %1 n'est pas un fichier de graphe lin\u00e9aire (*%2) : seuls les graphes "
                            "lin\u00e9aires peuvent \u00eatre ouverts.")
                 .arg(name, GraphDataFile::lineGraphExt));
-        Platform::Trace::DebugWriteLine(message);
-        Platform::Dialogs::Instance().MessageBox(&m_form, message);
+        AppGlobals::ReportError(&m_form, message);
         return;
     }
-    try {
-        auto* window = new LineGraphForm(path, &m_form);
-        window->show();
-    } catch (const std::exception& e) {
-        const QString message = QString::fromUtf8(e.what());
-        Platform::Trace::DebugWriteLine(message);
-        Platform::Dialogs::Instance().MessageBox(&m_form, message);
-    }
+    AppGlobals::Guard(&m_form, [&] { (new LineGraphForm(path, &m_form))->show(); });
 }
 
 } // namespace Kelvo

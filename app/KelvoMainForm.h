@@ -198,13 +198,12 @@ public:
     void displayCurrentProject();
     // Reads a project file into the given lists (left untouched on failure, which throws).
     void readProjectFile(const QString& filePath, QStringList& simulations, CommentListList& comments);
-    // Writes the project to `path` followed by ".pro"; a failure is reported and the old file
-    // is left as it was.
-    void update_proFile(const QString& path);
+    // Writes the project to `path` followed by ".pro"; false when it failed, which is reported
+    // and leaves the old file as it was.
+    bool update_proFile(const QString& path);
     // projectName without its extension.
     QString ProjectBaseName() const;
-    // Shows the project editor with the project (until the editor exists: lists the project
-    // in the log).
+    // Shows the project editor with the project.
     void showProjectEditor();
     // Empties the project editor's simulation snapshot.
     void clearPreviousSim();

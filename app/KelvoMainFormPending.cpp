@@ -5,6 +5,8 @@
 #include "GraphWindowsArea.h"
 #include "ProjectEditingArea.h"
 
+#include <QAction>
+
 namespace Kelvo {
 
 // Projects and comments.
@@ -29,6 +31,6 @@ void KelvoMainForm::SVSStartToolStripMenuItem1_Click() { m_addons->svsStart(); }
 void KelvoMainForm::QGISsetupToolStripMenuItem_Click() { m_addons->qgisSetup(); }
 void KelvoMainForm::QGISstartToolStripMenuItem_Click() { m_addons->qgisStart(); }
 void KelvoMainForm::addDeleteExtensions_Click() { m_addons->addDeleteExtensions(); }
-void KelvoMainForm::EXTENSIONstartToolStripMenuItem_Click() { m_addons->runExtension(); }
+void KelvoMainForm::EXTENSIONstartToolStripMenuItem_Click() { m_addons->runExtension(qobject_cast<QAction*>(sender())); }
 
 } // namespace Kelvo

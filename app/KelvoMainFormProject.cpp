@@ -8,9 +8,8 @@
 #include "Languages.h"
 #include "NameProject.h"
 #include "Paths.h"
+#include "ProjectEditingArea.h"
 #include "ProjectFile.h"
-#include "TextLines.h"
-#include "Trace.h"
 
 #include <QAction>
 #include <QDir>
@@ -39,13 +38,23 @@ void KelvoMainForm::readProjectFile(const QString& filePath, QStringList& simula
     ProjectFile::Read(filePath, simulations, comments);
 }
 
-void KelvoMainForm::update_proFile(const QString& path)
+bool KelvoMainForm::update_proFile(const QString& path)
 {
-    AppGlobals::Guard(this, [&] { ProjectFile::Write(path + QStringLiteral(".pro"), simDataTempList, _commentListListMain); });
+    return AppGlobals::Guard(
+        this, [&] { ProjectFile::Write(path + QStringLiteral(".pro"), simDataTempList, _commentListListMain); });
 }
 
 void KelvoMainForm::newProjectToolStripMenuItem_Click()
 {
+    // The project and its results folder live in the workspace: without one they would land in
+    // whatever the current folder is.
+    if (workspacePath.isEmpty()) {
+        Platform::Dialogs::Instance().MessageBox(
+            this, Helper::LanguageHelper::FrenchIfFrancais(
+                      QStringLiteral("No workspace is set: create or choose a workspace first."),
+                      QString::fromUtf8("Aucun espace de travail n'est défini : créez ou choisissez d'abord un espace de travail.")));
+        return;
+    }
     NameProject dialog(this);
     dialog.setWorkspace(workspacePath);
     Platform::Dialogs::Instance().Exec(dialog);
@@ -63,7 +72,8 @@ void KelvoMainForm::newProjectToolStripMenuItem_Click()
     simDataTempList.clear();
     _commentListListMain.clear();
     projectName = dialog.SelectedNameProject();
-    projFileName = projectName + QStringLiteral("_results");
+    // The folder that opening the saved file uses again (stand.north is saved as stand.pro).
+    projFileName = ProjectBaseName() + QStringLiteral("_results");
     AppGlobals::Guard(this, [&] {
         makeFolder(Platform::Path::Combine(workspacePath, projFileName));
         projectNameLbl2->setText(projectName);
@@ -139,6 +149,7 @@ void KelvoMainForm::OpenProject()
 void KelvoMainForm::displayCurrentProject()
 {
     AppGlobals::Guard(this, [&] {
+        m_projectEditing->handProjectToEditor();
         showProjectEditor();
         const QString caption =
             Languages::Text(QStringLiteral("projectNameLbl")).value_or(QStringLiteral("Project loaded : "));
@@ -151,24 +162,8 @@ void KelvoMainForm::editCurrentProjectToolStripMenuItem_Click()
     AppGlobals::Guard(this, [&] { showProjectEditor(); });
 }
 
-void KelvoMainForm::showProjectEditor()
-{
-    // Until the project editor exists, the project is listed in the log.
-    const auto joined = [](const QString& entry) {
-        const QStringList lines = Platform::SplitLines(entry);
-        return lines.isEmpty() ? QStringLiteral("-") : lines.join(QStringLiteral(", "));
-    };
-    Platform::Trace::WriteLine(
-        QStringLiteral("Project %1: %2 simulation(s)").arg(ProjectBaseName()).arg(simDataTempList.size() / 5));
-    for (qsizetype i = 0; i + 4 < simDataTempList.size(); i += 5)
-        Platform::Trace::WriteLine(QStringLiteral("  %1 : %2 | %3 | %4 | %5")
-                                       .arg(simDataTempList[i], simDataTempList[i + 1], joined(simDataTempList[i + 2]),
-                                            joined(simDataTempList[i + 3]), joined(simDataTempList[i + 4])));
-}
+void KelvoMainForm::showProjectEditor() { m_projectEditing->showProjectEditor(); }
 
-void KelvoMainForm::clearPreviousSim()
-{
-    // The project editor's simulation snapshot; nothing is kept until the editor exists.
-}
+void KelvoMainForm::clearPreviousSim() { m_projectEditing->clearPreviousSim(); }
 
 } // namespace Kelvo

@@ -1,6 +1,14 @@
 #include "ProjectEditingArea.h"
 
+#include "AppGlobals.h"
+#include "CommentsForm.h"
+#include "Dialogs.h"
 #include "KelvoMainForm.h"
+#include "ProjectFile.h"
+#include "SimFileFormData.h"
+#include "TextLines.h"
+
+#include <stdexcept>
 
 namespace Kelvo {
 
@@ -8,8 +16,92 @@ ProjectEditingArea::ProjectEditingArea(KelvoMainForm& form) : QObject(&form), m_
 
 ProjectEditingArea::~ProjectEditingArea() = default;
 
-void ProjectEditingArea::createProjectEditor() {}
-void ProjectEditingArea::createCommentsWindow() {}
-void ProjectEditingArea::viewComments() {}
+void ProjectEditingArea::createProjectEditor()
+{
+    m_editor = new SimFileFormData(&m_form);
+    m_editor->setListTempFromData(m_form.simDataTempList);
+    m_editor->setCommentsListListData(m_form._commentListListMain);
+    m_editor->setProjectWriter([this](const QString& path) { return m_form.update_proFile(path); });
+}
+
+void ProjectEditingArea::createCommentsWindow() { m_comments = new CommentsForm(&m_form); }
+
+void ProjectEditingArea::handProjectToEditor()
+{
+    m_editor->setCommentsListListData(m_form._commentListListMain);
+    m_editor->setListTempFromData(m_form.simDataTempList);
+    m_editor->setSelectedDirectory(m_form.workspacePath);
+    m_editor->setSelectedProjName(m_form.ProjectBaseName());
+}
+
+void ProjectEditingArea::showProjectEditor()
+{
+    // The workspace may have changed since the project was opened: look for its files there.
+    m_editor->setSelectedDirectory(m_form.workspacePath);
+    m_editor->SimFileFormData_Load();
+    Platform::Dialogs::Instance().Exec(*m_editor);
+    refreshCommentsWindow();
+}
+
+void ProjectEditingArea::clearPreviousSim() { m_editor->clearPreviousSim(); }
+
+void ProjectEditingArea::UpdateCommentsForm()
+{
+    using namespace ProjectFile;
+    AppGlobals::Guard(&m_form, [&] {
+        _viewCommmentListList.clear();
+        const QStringList& sims = m_form.simDataTempList;
+        const CommentListList& comments = m_form._commentListListMain;
+        CommentList rows;
+        int kind = NameEntry;
+        qsizetype simulation = 0;
+        QString name;
+        for (const QString& entry : sims) {
+            if (kind == NameEntry)
+                name = entry;
+            if (simulation >= comments.size())
+                throw std::runtime_error("Index was out of range. Must be non-negative and less than the size of the collection.");
+            const QStringList lines = kind == NameEntry ? QStringList{entry} : Platform::SplitLines(entry);
+            for (qsizetype pos = 0; pos < lines.size(); ++pos) {
+                auto row = std::make_shared<Comment>();
+                row->ComponentType = kind;
+                row->ComponentPos = int32_t(pos);
+                row->Component_Text = lines[pos];
+                row->SimulationName = name;
+                for (const CommentPtr& c : comments[simulation])
+                    if (c && c->ComponentType == kind && c->ComponentPos == pos)
+                        row->Text = c->Text;
+                rows << row;
+            }
+            if (++kind > OutputEntry) {
+                _viewCommmentListList << rows;
+                rows.clear();
+                kind = NameEntry;
+                ++simulation;
+            }
+        }
+    });
+}
+
+void ProjectEditingArea::viewComments()
+{
+    AppGlobals::Guard(&m_form, [&] {
+        UpdateCommentsForm();
+        m_comments->setLocalCommentListList(_viewCommmentListList);
+        m_comments->setEditable(false);
+        m_comments->Reload();
+        if (!m_comments->isVisible())
+            m_comments->show();
+    });
+}
+
+void ProjectEditingArea::refreshCommentsWindow()
+{
+    if (!m_comments || !m_comments->isVisible())
+        return;
+    UpdateCommentsForm();
+    m_comments->setLocalCommentListList(_viewCommmentListList);
+    m_comments->Reload();
+}
 
 } // namespace Kelvo

@@ -124,6 +124,57 @@ bool readInterventions(const std::string& path, std::vector<Thinning>& thinnings
     return true;
 }
 
+
+// The SVS files beside the output tables: the plots-information file (identifier, plot number,
+// last year, year step) and the tree DBH file, one tree of a 400 m2 plot per line and printed
+// year. Trees are laid out from a fixed seed, so a tree keeps its place from year to year.
+constexpr int TreeYearStep = 5;
+constexpr double PlotArea = 400.0;
+
+std::string stemOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+int speciesNumber(const std::string& species)
+{
+    static const std::map<std::string, int> n = {{"SAB", 1}, {"EPN", 2}, {"BOP", 3}, {"PIG", 4}};
+    auto it = n.find(species);
+    return it == n.end() ? 9 : it->second;
+}
+
+double unitRandom(unsigned& state)
+{
+    state = state * 1103515245u + 12345u;
+    return double((state >> 8) & 0xFFFF) / 65536.0;
+}
+
+void writeTreeYear(std::ofstream& out, int year, const std::vector<Cohort>& cohorts)
+{
+    char row[400];
+    int cohortIndex = 0;
+    std::map<std::string, int> nextId;
+    for (const Cohort& c : cohorts) {
+        ++cohortIndex;
+        const int count = static_cast<int>(c.trees * PlotArea / 10000.0 + 0.5);
+        const double height = 1.3 + 24.0 * (1.0 - std::exp(-0.045 * c.dbh));
+        const double crownRatio = 0.35 + 0.3 * speciesFactor(c.species) / 1.2;
+        const double crownRadius = 0.6 + 0.08 * c.dbh;
+        unsigned seed = 7919u * unsigned(cohortIndex);
+        for (int k = 0; k < count; ++k) {
+            const double x = 20.0 * unitRandom(seed);
+            const double y = 20.0 * unitRandom(seed);
+            const int id = ++nextId[c.plot];
+            std::snprintf(row, sizeof row, "%d %s 1 %.0f %d %d %.2s %.2f %.2f %.2f %.2f %.2f %.3f %.2f %.2f %.2f\n", year,
+                          c.plot.c_str(), PlotArea, id, speciesNumber(c.species), c.species.c_str(), c.dbh, height,
+                          height * (1.0 - crownRatio), height * crownRatio, 2.0 * crownRadius, crownRatio, crownRadius, x, y);
+            out << row;
+        }
+    }
+}
 } // namespace
 
 int main()
@@ -179,6 +230,25 @@ int main()
     for (size_t k = 0; k < files.size(); ++k)
         files[k] << headers[k < 2 ? k : 2] << "\n";
 
+    std::ofstream plotsInfo, treeDbh;
+    if (!outputs.empty()) {
+        const std::string stem = stemOf(outputs.front());
+        plotsInfo.open(stem + "_plotsinfo.txt");
+        treeDbh.open(stem + "_treedbh.txt");
+        if (!plotsInfo || !treeDbh) {
+            std::cerr << "Error: cannot write the SVS files of " << stem << std::endl;
+            return 1;
+        }
+        std::map<std::string, bool> listed;
+        for (const Cohort& c : cohorts)
+            if (!listed[c.plot]) {
+                listed[c.plot] = true;
+                plotsInfo << c.plot << " 1 " << site.years << " " << TreeYearStep << "\n";
+            }
+        treeDbh << "Year Plot_ID Plot PlotArea TreeID Species SpecCode DBH Height CrownBase CrownLength CrownWidth "
+                   "CrRatio CrRadius X_Pos Y_Pos\n";
+    }
+
     char row[256];
     for (int y = 0; y <= site.years; ++y) {
         const int year = site.start + y;
@@ -226,10 +296,16 @@ int main()
                 std::snprintf(row, sizeof row, "%d %s %.2f %.1f %.3f\n", year, plot.c_str(), t > 0 ? d / t : 0.0, t, b);
                 files[k] << row;
             }
+        if (treeDbh.is_open() && y % TreeYearStep == 0)
+            writeTreeYear(treeDbh, y, cohorts);
         if (y % 10 == 0)
             std::cout << "Year " << year << ": " << trees << " trees/ha, basal area " << ba << " m2/ha" << std::endl;
     }
+    files.push_back(std::move(plotsInfo));
+    files.push_back(std::move(treeDbh));
     for (std::ofstream& f : files) {
+        if (!f.is_open())
+            continue;
         f.close();
         if (!f) {
             std::cerr << "Error: an output file could not be written" << std::endl;

@@ -1,12 +1,17 @@
 #include "LineGraph.h"
 
+#include "CurvePixels.h"
 #include "GraphData.h"
 #include "NumberFormat.h"
 
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <optional>
 
 namespace Kelvo {
 namespace {
@@ -53,6 +58,9 @@ const PatternTable& patterns()
 // Tick counts come from the document; a count below one would divide by zero, and one far
 // beyond what a plot can show would only stall the drawing.
 constexpr int MaxTicks = 1000;
+
+// From this many rows the series are prepared on threads of their own.
+constexpr int ParallelRows = 20000;
 int drawnTicks(int ticks) { return std::clamp(ticks, 1, MaxTicks); }
 
 int labelDecimals(int numberType) { return numberType >= 0 && numberType <= 3 ? numberType : 2; }
@@ -264,16 +272,32 @@ void LineGraph::DrawGraphic(QPainter& g, const QRect& target, const GraphData& d
            plot.y() - truncUnits(titleSize.height()) - 5);
     DrawString(g, details.Title(), fore, fontTitle);
 
-    // 12. the series
+    // 12. the series: prepared side by side (they only read the document), drawn in order
     legendX = patternLegX_init;
-    for (Series& s : series) {
-        s.tickSpacing = truncUnits(LengthY / ticksY);
-        DrawGraphHelper(g, target, data, s);
+    const CurveTarget curveTarget = CurveTargetOf(g);
+    std::vector<Prepared> prepared(series.size());
+    if (curveTarget.raster && series.size() > 1 && rows >= ParallelRows) {
+        std::vector<std::future<Prepared>> others;
+        for (std::size_t i = 1; i < series.size(); ++i)
+            others.push_back(std::async(std::launch::async, [&, i] { return PrepareSeries(data, series[i], curveTarget); }));
+        prepared[0] = PrepareSeries(data, series[0], curveTarget);
+        for (std::size_t i = 1; i < series.size(); ++i)
+            prepared[i] = others[i - 1].get();
+    } else {
+        for (std::size_t i = 0; i < series.size(); ++i)
+            prepared[i] = PrepareSeries(data, series[i], curveTarget);
+    }
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        series[i].tickSpacing = truncUnits(LengthY / ticksY);
+        DrawGraphHelper(g, target, data.ShowErrorBars(), series[i], prepared[i], curveTarget);
     }
 }
 
-void LineGraph::DrawGraphHelper(QPainter& g, const QRect& target, const GraphData& data, const Series& s)
+// Steps 2 to 4 of a series: its Y range, its points and bars, and on a raster surface the
+// pixels of its curve. Only reads the drawing's state, so the series can be prepared side by side.
+LineGraph::Prepared LineGraph::PrepareSeries(const GraphData& data, const Series& s, const CurveTarget& target) const
 {
+    Prepared out;
     const DoubleTable& table = data.DataItems();
     const int rows = table.Columns() > s.column ? table.Rows() : 0;
     const bool showErrorBars = data.ShowErrorBars();
@@ -283,11 +307,6 @@ void LineGraph::DrawGraphHelper(QPainter& g, const QRect& target, const GraphDat
             return 0.0;
         return errors[std::size_t(r) * errorColumns + errorColumn];
     };
-    const QPen pen(s.color, 1);
-
-    // 1. clip to the plot
-    g.save();
-    g.setClipRect(QRectF(BaseX, BaseY - LengthY, LengthX, LengthY), Qt::IntersectClip);
 
     // 2. Y range
     double Ymin = 0, Ymax = 0;
@@ -313,6 +332,8 @@ void LineGraph::DrawGraphHelper(QPainter& g, const QRect& target, const GraphDat
         Ymin = s.item->ScaleMin;
         Ymax = s.item->ScaleMax;
     }
+    out.Ymin = Ymin;
+    out.Ymax = Ymax;
     const double rangeX = Xmax - Xmin == 0 ? 1.0 : Xmax - Xmin;
     const double rangeY = Ymax - Ymin == 0 ? 1.0 : Ymax - Ymin;
 
@@ -320,8 +341,8 @@ void LineGraph::DrawGraphHelper(QPainter& g, const QRect& target, const GraphDat
     const double kx = LengthX / rangeX, ky = LengthY / rangeY;
     auto px = [&](int r) { return BaseX + (table[r][0] - Xmin) * kx; };
     auto py = [&](double v) { return BaseY - (v - Ymin) * ky; };
-    std::vector<QPointF> points;
-    std::vector<ErrorBar> bars;
+    std::vector<QPointF>& points = out.points;
+    std::vector<ErrorBar>& bars = out.bars;
     if (rows > 0) {
         // A step below one cannot advance: every row is then drawn.
         long long step = data.YrsIntrvls();
@@ -351,10 +372,39 @@ void LineGraph::DrawGraphHelper(QPainter& g, const QRect& target, const GraphDat
         points.emplace_back(px(last), py(table[last][s.column]));
     }
 
+    if (target.raster && s.color.alpha() == 255) {
+        out.pixels.emplace(QRect(int(BaseX) + target.offset.x(), int(BaseY - LengthY) + target.offset.y(), int(LengthX),
+                                 int(LengthY)),
+                           target.device);
+        CurvePixels& pixels = *out.pixels;
+        const QPointF shift(target.offset);
+        WalkCurve(points, s.pattern, target.merge, [&](std::vector<QPointF>& run) {
+            if (!shift.isNull())
+                for (QPointF& p : run)
+                    p += shift;
+            pixels.AddPolyline(run.data(), int(run.size()));
+        });
+    }
+    return out;
+}
+
+void LineGraph::DrawGraphHelper(QPainter& g, const QRect& target, bool showErrorBars, const Series& s,
+                                const Prepared& prepared, const CurveTarget& curveTarget)
+{
+    const QPen pen(s.color, 1);
+    const double Ymin = prepared.Ymin, Ymax = prepared.Ymax;
+
+    // 1. clip to the plot
+    g.save();
+    g.setClipRect(QRectF(BaseX, BaseY - LengthY, LengthX, LengthY), Qt::IntersectClip);
+
     // 5. curve and bars
-    DrawCurve(g, points, s.pattern, pen);
+    if (prepared.pixels)
+        prepared.pixels->Fill(g, s.color, curveTarget.offset.x(), curveTarget.offset.y());
+    else
+        DrawCurve(g, prepared.points, s.pattern, pen, curveTarget.merge);
     if (showErrorBars)
-        DrawErrorBars(g, bars, pen, LengthY, BaseY);
+        DrawErrorBars(g, prepared.bars, pen, LengthY, BaseY);
 
     // 6. clipping back
     g.restore();
@@ -407,7 +457,14 @@ void LineGraph::DrawGraphHelper(QPainter& g, const QRect& target, const GraphDat
     PosXxnums = offset;
 }
 
-void LineGraph::DrawCurve(QPainter& g, const std::vector<QPointF>& points, int pattern, const QPen& pen)
+void LineGraph::DrawCurve(QPainter& g, const std::vector<QPointF>& points, int pattern, const QPen& pen, double merge) const
+{
+    g.setPen(pen);
+    WalkCurve(points, pattern, merge, [&](std::vector<QPointF>& run) { g.drawPolyline(run.data(), int(run.size())); });
+}
+
+template <typename Emit>
+void LineGraph::WalkCurve(const std::vector<QPointF>& points, int pattern, double merge, Emit&& out) const
 {
     if (points.size() < 2)
         return;
@@ -416,19 +473,16 @@ void LineGraph::DrawCurve(QPainter& g, const std::vector<QPointF>& points, int p
     const PatternTable& table = patterns();
     const bool* cellOn = table.on[pattern];
     const int* runEnd = table.runEnd[pattern];
-    g.setPen(pen);
 
     // Drawn pieces that join end to start go out as one polyline. A vertex closer than a
     // fraction of a device pixel to the one before it cannot change the picture; it is merged
     // so that long tables of small steps stay quick to paint.
-    const QTransform device = g.deviceTransform();
-    const double scale = std::sqrt(std::fabs(device.determinant()));
-    const double merge = scale > 0 ? 0.25 / scale : 0.0;
     const double merge2 = merge * merge;
     std::vector<QPointF> run;
+    const QRectF visible = QRectF(BaseX, BaseY - LengthY, LengthX, LengthY).adjusted(-2, -2, 2, 2);
     auto flush = [&]() {
         if (run.size() >= 2)
-            g.drawPolyline(run.data(), int(run.size()));
+            out(run);
         run.clear();
     };
     auto piece = [&](const QPointF& a, const QPointF& b, bool on) {
@@ -452,17 +506,22 @@ void LineGraph::DrawCurve(QPainter& g, const std::vector<QPointF>& points, int p
     // The pattern position as the length walked, modulo the 64 cells: cell k + 1 holds
     // positions k to k + 1. It runs on from one segment to the next.
     double phase = 0;
-    const QRectF visible = QRectF(BaseX, BaseY - LengthY, LengthX, LengthY).adjusted(-2, -2, 2, 2);
     const double vLeft = visible.left(), vRight = visible.right(), vTop = visible.top(), vBottom = visible.bottom();
     auto wrap = [](double p) {
         if (p >= PatternCells || p < 0)
             p = std::fmod(p, double(PatternCells));
         return p < 0 ? 0.0 : p;
     };
+    // The lengths first, in a loop of their own: the walk below then does not wait on them.
+    std::vector<double> lengths(points.size());
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const double dx = points[i].x() - points[i - 1].x(), dy = points[i].y() - points[i - 1].y();
+        lengths[i] = std::sqrt(dx * dx + dy * dy);
+    }
     for (std::size_t i = 1; i < points.size(); ++i) {
         const QPointF P = points[i - 1], Q = points[i];
         const double dx = Q.x() - P.x(), dy = Q.y() - P.y();
-        const double length = std::sqrt(dx * dx + dy * dy);
+        const double length = lengths[i];
         if (!std::isfinite(length)) {
             flush(); // a point without a place on the surface
             continue;
@@ -501,10 +560,21 @@ void LineGraph::DrawCurve(QPainter& g, const std::vector<QPointF>& points, int p
                 phase = wrap(phase + t0 * length);
             }
         }
+        double remaining = (t1 - t0) * length;
+        {
+            // the common case: the whole segment shows and stays within one run of cells
+            const int cell = std::min(int(phase), PatternCells - 1);
+            if (t0 == 0 && t1 == 1 && remaining <= cell + runEnd[cell] - phase) {
+                piece(P, Q, cellOn[cell + 1]);
+                phase += remaining;
+                if (phase >= PatternCells)
+                    phase -= PatternCells;
+                continue;
+            }
+        }
         const double ux = dx / length, uy = dy / length;
         QPointF at = t0 > 0 ? QPointF(P.x() + ux * t0 * length, P.y() + uy * t0 * length) : P;
         const QPointF end = t1 < 1 ? QPointF(P.x() + ux * t1 * length, P.y() + uy * t1 * length) : Q;
-        double remaining = (t1 - t0) * length;
         while (remaining > 0) {
             const int cell = std::min(int(phase), PatternCells - 1);
             const double toRunEnd = cell + runEnd[cell] - phase;
@@ -529,6 +599,35 @@ void LineGraph::DrawCurve(QPainter& g, const std::vector<QPointF>& points, int p
         }
     }
     flush();
+}
+
+LineGraph::CurveTarget LineGraph::CurveTargetOf(const QPainter& g) const
+{
+    CurveTarget out;
+    // A vertex closer than a quarter of a device pixel to the one before it is merged.
+    const double scale = std::sqrt(std::fabs(g.deviceTransform().determinant()));
+    out.merge = scale > 0 ? 0.25 / scale : 0.0;
+
+    // On a raster surface the pixels a curve lights are worked out here and filled column by
+    // column: the same picture for a fraction of the painter's work on long tables.
+    const QPaintEngine* engine = g.paintEngine();
+    if (!curvePixels || !engine || engine->type() != QPaintEngine::Raster || !g.device())
+        return out;
+    if (g.testRenderHint(QPainter::Antialiasing) || g.opacity() != 1.0
+        || g.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return out;
+    const QTransform t = g.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy())
+        || std::fabs(t.dx()) > 1e6 || std::fabs(t.dy()) > 1e6)
+        return out;
+    // The surface's edges must not cut any piece: the raster engine cuts there on its own.
+    const QRectF visible = QRectF(BaseX, BaseY - LengthY, LengthX, LengthY).adjusted(-2, -2, 2, 2);
+    if (!QRectF(0, 0, g.device()->width(), g.device()->height()).contains(g.worldTransform().mapRect(visible)))
+        return out;
+    out.raster = true;
+    out.offset = QPoint(int(t.dx()), int(t.dy()));
+    out.device = QRect(out.offset, QSize(g.device()->width(), g.device()->height()));
+    return out;
 }
 
 void LineGraph::DrawErrorBars(QPainter& g, const std::vector<ErrorBar>& bars, const QPen& pen, double plotHeight,

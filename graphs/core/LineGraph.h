@@ -1,10 +1,12 @@
 #pragma once
 #include "BaseGraph.h"
+#include "CurvePixels.h"
 
 #include <QColor>
 #include <QList>
 #include <QPointF>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace Kelvo {
@@ -35,6 +37,10 @@ public:
     int LegendBandHeight() const { return graphMarginLegendHeight; }
     double LabelColumnOffset() const { return PosXxnums; }
 
+    // On raster surfaces the curves' pixels are worked out by the renderer (the default) or, when
+    // off, every piece of a curve goes to the painter. Both give the same picture.
+    void SetCurvePixels(bool on) { curvePixels = on; }
+
     // The left margin for the series' digits and decimals.
     static int LeftMargin(const GraphData& data);
 
@@ -50,12 +56,32 @@ public:
 private:
     struct Series;
 
-    void DrawGraphHelper(QPainter& g, const QRect& target, const GraphData& data, const Series& series);
-    void DrawCurve(QPainter& g, const std::vector<QPointF>& points, int pattern, const QPen& pen);
+    // Where curves go: the device pixels of a raster surface, or the painter.
+    struct CurveTarget {
+        bool raster = false;
+        QPoint offset; // from the painter's coordinates to the device's
+        QRect device;
+        double merge = 0; // vertices this close go into one
+    };
+    struct Prepared {
+        double Ymin = 0, Ymax = 0;
+        std::vector<QPointF> points;
+        std::vector<ErrorBar> bars;
+        std::optional<CurvePixels> pixels;
+    };
+
+    CurveTarget CurveTargetOf(const QPainter& g) const;
+    Prepared PrepareSeries(const GraphData& data, const Series& series, const CurveTarget& target) const;
+    void DrawGraphHelper(QPainter& g, const QRect& target, bool showErrorBars, const Series& series,
+                         const Prepared& prepared, const CurveTarget& curveTarget);
+    void DrawCurve(QPainter& g, const std::vector<QPointF>& points, int pattern, const QPen& pen, double merge) const;
+    template <typename Emit>
+    void WalkCurve(const std::vector<QPointF>& points, int pattern, double merge, Emit&& out) const;
     void DrawErrorBars(QPainter& g, const std::vector<ErrorBar>& bars, const QPen& pen, double plotHeight,
                        double plotBottom);
     int SeriesCount(const GraphData& data) const;
 
+    bool curvePixels = true;
     int graphMarginLegendHeight = 60;
     int legendPosY = 0;
     int legendStylePosY = 0;

@@ -60,7 +60,8 @@ ErrorBarsForm::ErrorBarsForm(GraphData& graph, QWidget* parent) : QDialog(parent
     m_years = OfferedYears(graph.YearMin(), graph.YearMax(), graph.YrsIntrvls());
     for (int year : m_years) {
         auto* item = new QListWidgetItem(QString::number(year), clbEB);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        // Not user-checkable: the click handler toggles, also on the check box itself.
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setCheckState(graph.ErrorBarsYear().contains(year) ? Qt::Checked : Qt::Unchecked);
     }
     connect(clbEB, &QListWidget::itemClicked, this, [](QListWidgetItem* item) {

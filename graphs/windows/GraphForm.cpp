@@ -398,7 +398,7 @@ void GraphForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     menuStrip1->setGeometry(0, 0, width(), MenuBarHeight);
-    if (!m_centred && !parentWidget()) {
+    if (!m_centred && isWindow()) {
         m_centred = true;
         if (const QScreen* screen = this->screen()) {
             QRect frame = frameGeometry();

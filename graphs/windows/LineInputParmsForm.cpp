@@ -79,15 +79,9 @@ void LineInputParmsForm::InitializeComponent()
     connect(lineBtnBack, &QPushButton::clicked, this, &LineInputParmsForm::lineBtnBack_Click);
 }
 
-void LineInputParmsForm::report(const QString& message)
-{
-    Platform::Trace::DebugWriteLine(message);
-    Platform::Dialogs::Instance().MessageBox(this, message);
-}
-
 void LineInputParmsForm::LineInputParmsForm_Load()
 {
-    try {
+    AppGlobals::Guard(this, [this] {
         const QStringList names = m_selection.LevelNames();
         lineThirdStratlbl->setText(names[0]);
         linePlotIDlbl->setText(names[1]);
@@ -102,19 +96,13 @@ void LineInputParmsForm::LineInputParmsForm_Load()
             setFixedSize(175, 256);
         }
         m_selection.Load();
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    });
     refresh();
 }
 
 void LineInputParmsForm::levelChanged(int level, int row)
 {
-    try {
-        m_selection.SetCurrent(level, row);
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    AppGlobals::Guard(this, [&] { m_selection.SetCurrent(level, row); });
     refresh();
 }
 
@@ -162,7 +150,7 @@ void LineInputParmsForm::refresh()
 
 void LineInputParmsForm::lineBtnOK_Click()
 {
-    try {
+    AppGlobals::Guard(this, [this] {
         if (const auto refusal = m_selection.OkRefusal()) {
             Platform::Dialogs::Instance().MessageBox(this, *refusal);
             return;
@@ -175,9 +163,7 @@ void LineInputParmsForm::lineBtnOK_Click()
         _speciesList = m_selection.CheckedCategories();
         plot_ID = second;
         accept();
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void LineInputParmsForm::lineBtnBack_Click()

@@ -60,7 +60,6 @@ private:
     void LineInputParmsForm_Load();
     void levelChanged(int level, int row);
     void refresh();
-    void report(const QString& message);
 
     InputDataLine& inputData;
     GraphDetails::GraphTypeComputation typeComputation;

@@ -179,7 +179,8 @@ void SelectVariableForm::SelectVariableForm_Load()
     categVarComboBox->addItems(m_selection.CategoryNames());
     for (const QString& name : m_selection.OutputNames()) {
         auto* item = new QListWidgetItem(name, outputVarCheckListBox);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        // Not user-checkable: the click handler toggles, also on the check box itself.
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Unchecked);
     }
     if (categVarComboBox->count() > 0)
@@ -188,8 +189,6 @@ void SelectVariableForm::SelectVariableForm_Load()
     m_syncing = false;
     applyOkRule();
 }
-
-void SelectVariableForm::report(const QString& message) { AppGlobals::ReportError(this, message); }
 
 void SelectVariableForm::refreshSelected()
 {
@@ -205,24 +204,20 @@ void SelectVariableForm::applyOkRule() { lineBtnOK->setEnabled(m_selection.OkEna
 
 void SelectVariableForm::StartVarAvToSelectButton_Click()
 {
-    try {
+    AppGlobals::Guard(this, [this] {
         m_selection.Add();
         refreshSelected();
         applyOkRule();
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void SelectVariableForm::StratVarSelectToRemoveButton_Click()
 {
-    try {
+    AppGlobals::Guard(this, [this] {
         m_selection.Remove();
         refreshSelected();
         applyOkRule();
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void SelectVariableForm::outputItemChanged(QListWidgetItem* item)
@@ -247,15 +242,13 @@ void SelectVariableForm::lineBtnBack_Click()
 
 void SelectVariableForm::lineBtnOK_Click()
 {
-    try {
+    AppGlobals::Guard(this, [this] {
         _graphicTitle = graphicTitleBox->text();
         for (const QString& message : m_selection.LongNameMessages())
             Platform::Dialogs::Instance().MessageBox(this, message);
         _comboBoxSelectedLList = m_selection.Result();
         accept();
-    } catch (const std::exception& e) {
-        report(AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 GraphDataFile::VariableChoice SelectVariableForm::Ask(const VariableLists& lists, Shape shape,

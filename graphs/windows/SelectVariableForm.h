@@ -71,7 +71,6 @@ private:
     void outputItemChanged(QListWidgetItem* item);
     void refreshSelected();
     void applyOkRule();
-    void report(const QString& message);
 
     VariableLists inputData;
     Shape graphParam;

@@ -1,8 +1,11 @@
 #include "AboutForm.h"
 #include "GlobalOptionsForm.h"
 #include "Languages.h"
+#include "MultipleFilesSelectionForm.h"
 #include "NameProject.h"
 #include "NewWorkspaceForm.h"
+#include "SimFileForm.h"
+#include "SimFileFormData.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
 
@@ -27,6 +30,15 @@ TEST(DialogLabels, EveryRegisteredComponentHasATextInEachLanguage)
         {std::make_unique<Kelvo::NewWorkspaceForm>(),
          {"NewWorkspaceForm", "label_NewWorkName", "label_workspacePath", "button_browse", "button_cancel", "button_create"}},
         {std::make_unique<Kelvo::NameProject>(), {"NameProject", "label1", "nameProjButtonOk", "nameProjButtonCancel"}},
+        {std::make_unique<Kelvo::MultipleFilesSelectionForm>(QString()),
+         {"MultipleFilesSelectionForm", "lblFiles", "btnAdd", "btnDelete"}},
+        {std::make_unique<Kelvo::SimFileFormData>(),
+         {"SimFileFormData", "simdatatoolstripAdd", "simdatatoolstripEdit", "simdatabtnCANCEL", "simdatabtnSAVE"}},
+        {std::make_unique<Kelvo::SimFileForm>(),
+         {"SimFileForm", "simfileBtnComments", "simfileFolderlbl", "simfileSimNamelbl", "simfileModelDirlbl",
+          "simfileInitlbl", "simfileThinlbl", "simfileOutPutlbl", "simfileBtnSelectInputModel",
+          "simfileBtnSelectInputInitFile", "simfileBtnSelectInputThinFile", "simfileBtnAdd", "simfileBtnCancel",
+          "simfileBtnDelete", "simfileBtnUpdate"}},
     };
     for (const QString& language : {QStringLiteral("English"), QStringLiteral("Fran\u00E7ais")}) {
         Languages::LoadLabelsByLanguage(language);

@@ -3,6 +3,7 @@
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
 #include "Trace.h"
+#include "Trees.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -79,6 +80,29 @@ TEST(ExampleWorkspace, ItsProjectRunsAndWritesEveryOutputTable)
         return lines.back().split(' ').value(2).toDouble();
     };
     EXPECT_LT(lastTrees("thin_stand"), lastTrees("base_stand"));
+
+    // Each run leaves the SVS export's two input files, which the SVS tree table reads whole.
+    for (const char* stem : {"base_stand", "thin_stand", "fast_stand"}) {
+        const QString prefix = ws + "/demo_results/" + stem;
+        Trees trees(prefix + "_treedbh.txt", prefix + "_plotsinfo.txt");
+        EXPECT_TRUE(trees.ReadFailures().isEmpty()) << stem;
+        EXPECT_EQ(trees.getPlotsInfos().keys(), (QStringList{"P1", "P2", "P3"})) << stem;
+        const auto* p1 = trees.getPlotsInfos().find(QStringLiteral("P1"));
+        ASSERT_TRUE(p1);
+        EXPECT_EQ(*p1->find(Trees::YearStepKey), 5);
+        EXPECT_EQ(*p1->find(1), 40);
+        const qsizetype lines = TestUtil::readBytes(prefix + "_treedbh.txt").count('\n');
+        EXPECT_EQ(trees.treeList().size(), lines - 1) << stem; // every tree line is read
+        for (int year = 0; year <= 40; year += 5)
+            EXPECT_FALSE(trees.GetTreeList(QStringLiteral("P2"), 1, year).isEmpty()) << stem << " " << year;
+        const SVSTrees list = trees.GetSVSTrees(QStringLiteral("P1"), 1, 40, QString());
+        EXPECT_FLOAT_EQ(list.PLOTSIZEwidth(), 20);
+    }
+    const auto treesAt40 = [&](const QString& stem) {
+        const QString prefix = ws + "/demo_results/" + stem;
+        return Trees(prefix + "_treedbh.txt", prefix + "_plotsinfo.txt").GetTreeList("P1", 1, 40).size();
+    };
+    EXPECT_LT(treesAt40("thin_stand"), treesAt40("base_stand"));
 }
 
 #endif

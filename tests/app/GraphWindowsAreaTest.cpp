@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 using namespace Kelvo;
 using Shape = GraphDetails::GraphTypeParameter;
@@ -106,6 +107,9 @@ TEST_F(GraphWindowsAreaTest, ASingleResultWindowIsListedUntilItCloses)
     QPointer<GraphForm> w = area().GraphFormList().first();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->parentWidget(), form.get());
+    // owned by the main window, yet placed as a window of its own: centred on the screen
+    const QPoint centre = w->screen()->availableGeometry().center();
+    EXPECT_LE((w->frameGeometry().center() - centre).manhattanLength(), 2);
     EXPECT_FALSE(w->manageErrorBarsToolStripMenuItem->menuAction()->isVisible());
     EXPECT_EQ(windowMenu(), (QStringList{"Input file : run1.txt", "-", "Minimize all", "Normalize all", "Maximize all",
                                          "Close all"}));

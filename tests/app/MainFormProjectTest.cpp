@@ -79,8 +79,10 @@ TEST_F(MainFormProjectTest, NewProjectAsksAgainUntilTheNameIsUsable)
                                   QString::fromUtf8("Oops, ce projet existe déjà")}));
     EXPECT_EQ(refused, QStringList({"This is not a valid file name"}));
     EXPECT_EQ(form->projectName, QString("north.v2"));
-    EXPECT_EQ(form->projFileName, QString("north.v2_results"));
-    EXPECT_TRUE(QFileInfo(ws.filePath("north.v2_results")).isDir());
+    // The results folder of the file the editor saves (north.pro), which reopening uses again.
+    EXPECT_EQ(form->projFileName, QString("north_results"));
+    EXPECT_TRUE(QFileInfo(ws.filePath("north_results")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(ws.filePath("north.v2_results")));
     EXPECT_FALSE(QFile::exists(ws.filePath("north.pro")));      // written only by the editor's Save
     EXPECT_FALSE(QFileInfo::exists(QDir(ws.path()).absoluteFilePath("../escape_results")));
     EXPECT_EQ(TestUtil::readBytes(ws.filePath("trial.pro")), QByteArray("keep"));
@@ -211,11 +213,11 @@ TEST_F(MainFormProjectTest, SaveWritesTheProjectFileAndReportsAFailure)
     start();
     form->simDataTempList = ExampleSimulations;
     form->_commentListListMain = {{std::make_shared<Kelvo::Comment>(Kelvo::Comment{-1, 0, "S1", "b.csv", "check"})}, {}};
-    form->update_proFile(ws.filePath("trial"));
+    EXPECT_TRUE(form->update_proFile(ws.filePath("trial")));
     EXPECT_EQ(TestUtil::readBytes(ws.filePath("trial.pro")), TestUtil::readBytes(TestUtil::fixture("project/example.pro")));
     EXPECT_TRUE(dialogs->messages.empty());
 
-    form->update_proFile(ws.filePath("no/such/folder/trial"));
+    EXPECT_FALSE(form->update_proFile(ws.filePath("no/such/folder/trial")));
     EXPECT_EQ(dialogs->messages.size(), 1u);
 }
 

@@ -744,3 +744,69 @@ TEST_F(LineGraphTest, DashWalkAgreesWithTheStepRuleOnLongCurves)
         EXPECT_GT(checked, 1000) << pattern;
     }
 }
+
+TEST_F(LineGraphTest, CurvePixelsGiveThePaintersPicture)
+{
+    // Drawn into images, once with every piece handed to the painter, once with the pixels
+    // worked out by the renderer: the two must agree to the pixel.
+    struct Doc {
+        const char* name;
+        int rows;
+        int series;
+        int lineStyle; // -1: each series its own pattern
+        bool clipped;  // fixed scales that send the curves past the plot's edges
+        bool errorBars;
+        QPoint shift;  // painter translation
+    };
+    const Doc docs[] = {
+        {"dense smooth, solid", 30000, 3, 0, false, false, {}},
+        {"dense jagged, dashed", 30000, 5, -1, false, false, {}},
+        {"every row moves, dashed", 4000, 2, -1, false, false, {}},
+        {"sparse, clipped, dashed", 40, 4, -1, true, false, {}},
+        {"dense, clipped, solid", 9000, 2, 0, true, false, {}},
+        {"error bars, shifted painter", 60, 2, -1, false, true, {7, 3}},
+        {"jagged, shifted painter", 5000, 3, 2, false, false, {-5, 11}},
+    };
+    for (const Doc& doc : docs) {
+        GraphData d = makeDoc(doc.rows, doc.series, [&](int r, int s) {
+            return 50 * s + 30 * std::sin(r * 3.0 / doc.rows * s) + (r % 2 ? 1.0 : -1.0) * (r % 7) * 0.3;
+        });
+        for (int s = 1; s <= doc.series; ++s) {
+            d.Details().Items[s].LineStyle = doc.lineStyle;
+            d.Details().Items[s].TraceColor = Platform::Color::FromArgb(40 * s, 200 - 30 * s, 90);
+            if (doc.clipped)
+                fixScale(d.Details().Items[s], 50 * s - 10, 50 * s + 15);
+        }
+        if (doc.clipped)
+            fixScale(d.Details().Items[0], 2000 + doc.rows * 0.1, 2000 + doc.rows * 0.8);
+        if (doc.errorBars) {
+            d.SetShowErrorBars(true);
+            DoubleTable dev(doc.rows, doc.series);
+            for (int r = 0; r < doc.rows; ++r)
+                for (int s = 0; s < doc.series; ++s)
+                    dev(r, s) = 2 + r % 5;
+            d.SetDeviations(dev);
+            for (int r = 1; r < doc.rows; r += 7)
+                d.ErrorBarsYear().append(2000 + r);
+        }
+        auto draw = [&](bool curvePixels) {
+            QImage img(1000, 640, QImage::Format_RGB32);
+            img.fill(Qt::black);
+            QPainter p(&img);
+            p.translate(doc.shift);
+            LineGraph graph(nullptr);
+            graph.SetCurvePixels(curvePixels);
+            graph.DrawGraphic(p, QRect(10, 5, 960, 600), d);
+            return img;
+        };
+        const QImage painter = draw(false), pixels = draw(true);
+        int differing = 0, curve = 0;
+        for (int y = 0; y < painter.height(); ++y)
+            for (int x = 0; x < painter.width(); ++x) {
+                differing += painter.pixel(x, y) != pixels.pixel(x, y) ? 1 : 0;
+                curve += qGreen(painter.pixel(x, y)) < 200 && qBlue(painter.pixel(x, y)) == 90 ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0) << doc.name;
+        EXPECT_GT(curve, 500) << doc.name; // the curves were drawn at all
+    }
+}

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -97,6 +98,21 @@ TEST(ErrorBarsForm, OkStoresTheCheckedYearsAndNoneSwitchesTheBarsOff)
     }
     EXPECT_TRUE(g.ErrorBarsYear().isEmpty());
     EXPECT_FALSE(g.ShowErrorBars());
+}
+
+TEST(ErrorBarsForm, OneClickOnAYearTogglesItsCheckOnTheBoxAndOnTheText)
+{
+    ScriptedDialogs dialogs;
+    GraphData g = yearsGraph(2000, 2010, 5);
+    ErrorBarsForm form(g);
+    form.show();
+    const QRect row = form.clbEB->visualItemRect(form.clbEB->item(1));
+    for (const QPoint& at : {QPoint(row.left() + 8, row.center().y()), QPoint(row.left() + 40, row.center().y())}) {
+        QTest::mouseClick(form.clbEB->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(form.CheckedYears(), QList<int>{2005}) << at.x();
+        QTest::mouseClick(form.clbEB->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(form.CheckedYears().isEmpty()) << at.x();
+    }
 }
 
 TEST(ErrorBarsForm, TextsAreEnglishOnlyForEnglish)

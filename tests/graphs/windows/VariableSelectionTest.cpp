@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Kelvo;
@@ -289,4 +290,20 @@ TEST(SelectVariableForm, IsTheReaderDialogOnceInstalled)
     EXPECT_EQ(rows.VarNameList(), (QStringList{"BA"}));
     EXPECT_EQ(rows.GraphicTitleChosenByUser(), QString("Growth"));
     GraphDataFile::SetVariableDialog(nullptr);
+}
+
+TEST(SelectVariableForm, OneClickOnAnOutputChecksItWhereverItLands)
+{
+    ScriptedDialogs dialogs;
+    SelectVariableForm form({vars({"Plot"}), {}, vars({"BA", "VOL"}, 2)}, Shape::stratGraphNOcateg, "f.txt");
+    form.show();
+    QListWidget* list = form.outputVarCheckListBox;
+    const QRect row = list->visualItemRect(list->item(0));
+    for (const QPoint& at : {QPoint(row.left() + 8, row.center().y()), QPoint(row.left() + 40, row.center().y())}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(list->item(0)->checkState(), Qt::Checked) << at.x();
+        EXPECT_TRUE(form.Selection().OutputChecked(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked) << at.x();
+    }
 }

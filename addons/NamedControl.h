@@ -1,0 +1,42 @@
+#pragma once
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <type_traits>
+
+namespace Kelvo {
+
+// A control of a set-up dialog, named for the label table, at its place (an empty rectangle
+// leaves the placing to the dialog; a label keeps its own size).
+template <class Control>
+Control* NamedControl(QWidget* parent, const char* name, const QRect& place = QRect())
+{
+    auto* c = new Control(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    if (!place.isNull())
+        c->setGeometry(place);
+    return c;
+}
+
+template <class Control>
+Control* NamedControl(QWidget* parent, const char* name, const char* text, const QRect& place)
+{
+    auto* c = NamedControl<Control>(parent, name, place);
+    c->setText(QString::fromLatin1(text));
+    if constexpr (std::is_base_of_v<QPushButton, Control>)
+        c->setAutoDefault(false);
+    return c;
+}
+
+// A label at a point, sized to its text.
+template <class Label>
+Label* NamedLabel(QWidget* parent, const char* name, const char* text, int x, int y)
+{
+    auto* l = NamedControl<Label>(parent, name);
+    l->setText(QString::fromLatin1(text));
+    l->move(x, y);
+    return l;
+}
+
+} // namespace Kelvo

@@ -1,0 +1,250 @@
+#include "SimFileFormData.h"
+
+#include "AppGlobals.h"
+#include "Dialogs.h"
+#include "LanguageHelper.h"
+#include "Languages.h"
+#include "Paths.h"
+#include "ProjectFile.h"
+#include "SimFileForm.h"
+#include "TextLines.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace Kelvo {
+namespace {
+
+using Helper::LanguageHelper;
+using namespace ProjectFile;
+
+// Each line of an entry followed by "\r\n", blank lines included: the lines as stored.
+QString boxLines(const QString& entry)
+{
+    QString text;
+    for (const QString& line : Platform::SplitLines(entry))
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+} // namespace
+
+SimFileFormData::SimFileFormData(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SimFileFormData"));
+    setWindowTitle(QStringLiteral("SimFileFormData"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    resize(556, 518);
+    setMinimumSize(283, 260);
+
+    menuStrip1 = new QMenuBar(this);
+    menuStrip1->setObjectName(QStringLiteral("menuStrip1"));
+    menuStrip1->setNativeMenuBar(false);
+    simdatatoolstripAdd = menuStrip1->addAction(QStringLiteral("Add simulation"));
+    simdatatoolstripAdd->setObjectName(QStringLiteral("simdatatoolstripAdd"));
+    simdatatoolstripEdit = menuStrip1->addMenu(QStringLiteral("Edit simulation"));
+    simdatatoolstripEdit->setObjectName(QStringLiteral("simdatatoolstripEdit"));
+
+    listBox1 = new QListWidget(this);
+    listBox1->setObjectName(QStringLiteral("listBox1"));
+    simdatabtnSAVE = new QPushButton(QStringLiteral("Save"), this);
+    simdatabtnSAVE->setObjectName(QStringLiteral("simdatabtnSAVE"));
+    simdatabtnSAVE->setAutoDefault(false);
+    simdatabtnCANCEL = new QPushButton(QStringLiteral("Cancel"), this);
+    simdatabtnCANCEL->setObjectName(QStringLiteral("simdatabtnCANCEL"));
+    simdatabtnCANCEL->setAutoDefault(false);
+    simdatabtnCANCEL->setEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuStrip1);
+    layout->addWidget(listBox1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(simdatabtnSAVE);
+    buttons->addWidget(simdatabtnCANCEL);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    connect(simdatatoolstripAdd, &QAction::triggered, this, &SimFileFormData::simdatatoolstripAdd_Click);
+    connect(simdatatoolstripEdit, &QMenu::triggered, this,
+            [this](QAction* item) { editSimulation(simdatatoolstripEdit->actions().indexOf(item) + 1); });
+    connect(simdatabtnSAVE, &QPushButton::clicked, this, &SimFileFormData::simdatabtnSAVE_Click);
+    connect(simdatabtnCANCEL, &QPushButton::clicked, this, &SimFileFormData::simdatabtnCANCEL_Click);
+
+    for (QObject* c : std::initializer_list<QObject*>{this, simdatatoolstripAdd, simdatatoolstripEdit, simdatabtnCANCEL,
+                                                      simdatabtnSAVE})
+        Languages::AddComponent(c);
+    Languages::ApplyLng();
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void SimFileFormData::takeCommentSnapshot()
+{
+    // New lists holding the same comments: no comment in a project list is ever changed.
+    _commentsOriginalListList.clear();
+    for (const CommentList& list : *_commentsListList)
+        _commentsOriginalListList << CommentList(list);
+}
+
+void SimFileFormData::setCommentsListListData(CommentListList& comments)
+{
+    _commentsListList = &comments;
+    takeCommentSnapshot();
+}
+
+void SimFileFormData::setListTempFromData(QStringList& simulations)
+{
+    simDataTempList = &simulations;
+    if (simDataOriginalList.isEmpty())
+        simDataOriginalList = simulations;
+}
+
+void SimFileFormData::SimFileFormData_Load()
+{
+    simdatabtnCANCEL->setEnabled(false);
+    if (const auto caption = LanguageHelper::StrictText(QStringLiteral("Project : "), QStringLiteral("Projet : ")))
+        setWindowTitle(*caption + _SelectedProjName);
+    else
+        setWindowTitle(Languages::Text(objectName()).value_or(QStringLiteral("SimFileFormData")));
+    if (_commentsListList->isEmpty())
+        for (qsizetype i = 0; i < simDataTempList->size() / EntryCount; ++i)
+            *_commentsListList << CommentList();
+    displayData();
+}
+
+void SimFileFormData::displayData()
+{
+    listBox1->clear();
+    _filesWhoDontExist.reset();
+    const bool french = LanguageHelper::IsFrancais();
+    const QString prefixes[] = {
+        QStringLiteral("Simulation : "),
+        french ? QString::fromUtf8("\tModèle : ") : QStringLiteral("\tModel : "),
+        french ? QStringLiteral("\tFichier d'initialisation") : QStringLiteral("\tInitialization file"),
+        french ? QStringLiteral("\tFichier d'Intervention") : QStringLiteral("\tIntervention file"),
+        french ? QStringLiteral("\tExtrant") : QStringLiteral("\tOutput file"),
+    };
+    auto missing = [this](const QString& entry) {
+        if (!Platform::Path::FileExists(Platform::Path::Combine(_SelectedDirectory, entry)))
+            _filesWhoDontExist = _filesWhoDontExist.value_or(QString()) + entry + QLatin1Char('\n');
+    };
+    const QStringList& sims = *simDataTempList;
+    AppGlobals::Guard(this, [&] {
+        for (qsizetype i = 0; i + EntryCount <= sims.size(); i += EntryCount) {
+            listBox1->addItem(prefixes[0] + sims[i + NameEntry]);
+            listBox1->addItem(prefixes[1] + sims[i + ModelEntry]);
+            missing(sims[i + ModelEntry]);
+            for (int entry = InitEntry; entry <= OutputEntry; ++entry) {
+                int counter = 1;
+                for (const QString& line : Platform::SplitLines(sims[i + entry])) {
+                    if (line.trimmed().isEmpty())
+                        continue;
+                    listBox1->addItem(prefixes[entry] + QString::number(counter) + QStringLiteral(" : ") + line);
+                    if (entry != OutputEntry)
+                        missing(line);
+                    ++counter;
+                }
+            }
+            listBox1->addItem(QString());
+        }
+    });
+    AppGlobals::Guard(this, [&] {
+        simdatatoolstripEdit->clear();
+        for (qsizetype i = 0; i + EntryCount <= sims.size(); i += EntryCount)
+            simdatatoolstripEdit->addAction(sims[i + NameEntry]);
+    });
+}
+
+void SimFileFormData::showSimulationDialog(SimFileForm& dialog)
+{
+    dialog.SimFileForm_Load();
+    Platform::Dialogs::Instance().Exec(dialog);
+    while (dialog.WrongName()) {
+        dialog.SetWrongNameMessage();
+        Platform::Dialogs::Instance().Exec(dialog);
+    }
+}
+
+void SimFileFormData::simdatatoolstripAdd_Click()
+{
+    AppGlobals::Guard(this, [&] {
+        SimFileForm dialog(this);
+        dialog.setAllCommentsToDisplay(*_commentsListList);
+        dialog.setSelectedDirectory(_SelectedDirectory);
+        dialog.setListTempFromForm(*simDataTempList);
+        showSimulationDialog(dialog);
+        if (dialog.ADD() && dialog.DirectoryHasPath() && dialog.InitFileHasFilePath())
+            simdatabtnCANCEL->setEnabled(true);
+        displayData();
+    });
+}
+
+void SimFileFormData::editSimulation(int p)
+{
+    AppGlobals::Guard(this, [&] {
+        const qsizetype first = qsizetype(p - 1) * EntryCount;
+        if (p < 1 || first + EntryCount > simDataTempList->size())
+            throw std::runtime_error("Index was out of range. Must be non-negative and less than the size of the collection.");
+        const QStringList& sims = *simDataTempList;
+        SimFileForm dialog(this);
+        dialog.setSelectedDirectory(_SelectedDirectory);
+        dialog.setSelectedSimName(sims[first + NameEntry]);
+        // Every entry as stored: a model or a file in a sub-folder keeps its path.
+        dialog.setSelectedPathModel(sims[first + ModelEntry]);
+        dialog.setSelectedFilePathInitFile(boxLines(sims[first + InitEntry]));
+        dialog.setSelectedInterFile(boxLines(sims[first + InterEntry]));
+        dialog.setSelectedOutputRenamed(boxLines(sims[first + OutputEntry]));
+        dialog.setListTempFromForm(*simDataTempList);
+        dialog.updateFormSelected();
+        dialog.setAllCommentsToDisplay(*_commentsListList);
+        dialog.setSimulation_Pos(p - 1);
+        showSimulationDialog(dialog);
+        if (dialog.HasBeenUpdated())
+            simdatabtnCANCEL->setEnabled(true);
+    });
+    displayData();
+}
+
+void SimFileFormData::simdatabtnSAVE_Click()
+{
+    AppGlobals::Guard(this, [&] {
+        // Checked against the folder as it is now.
+        displayData();
+        if (_filesWhoDontExist && !_filesWhoDontExist->isEmpty()) {
+            Platform::Dialogs::Instance().MessageBox(
+                this, QStringLiteral("Oops these files no longer appear to exist in the workspace :\n\n") +
+                          *_filesWhoDontExist);
+            return;
+        }
+        // A file that was not written is not a save: the editor stays open with the changes,
+        // and Cancel still brings back the last saved project.
+        if (!m_writer || !m_writer(Platform::Path::Combine(_SelectedDirectory, _SelectedProjName)))
+            return;
+        simDataOriginalList = *simDataTempList;
+        takeCommentSnapshot();
+        accept();
+    });
+}
+
+void SimFileFormData::simdatabtnCANCEL_Click()
+{
+    simDataTempList->clear();
+    *simDataTempList << simDataOriginalList;
+    _commentsListList->clear();
+    for (const CommentList& list : _commentsOriginalListList)
+        *_commentsListList << CommentList(list);
+    displayData();
+    simdatabtnCANCEL->setEnabled(false);
+}
+
+} // namespace Kelvo

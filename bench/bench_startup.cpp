@@ -1,0 +1,152 @@
+// Start-up to the main window on the screen, compared with an empty Qt main window with a menu
+// and a list (peers/startup_peer.cpp) in the same run. Each start is a new process; both show
+// their window on the offscreen platform and leave as soon as it is exposed.
+#include "KelvoMainForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// As the program's main() does, then leave once the window shows.
+int startProgram(int argc, char** argv)
+{
+    const bool phases = qEnvironmentVariableIsSet("BENCH_STARTUP_PHASES");
+    const auto t0 = std::chrono::steady_clock::now();
+    auto mark = [&](const char* what) {
+        if (phases)
+            std::fprintf(stderr, "%-12s %.1f ms\n", what,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    };
+    QApplication app(argc, argv);
+    mark("application");
+    QFont font(QStringLiteral("Microsoft Sans Serif"));
+    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPointSizeF(8.25);
+    QApplication::setFont(font);
+    Kelvo::KelvoMainForm form(std::nullopt);
+    mark("window made");
+    form.show();
+    while (!form.windowHandle() || !form.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    mark("shown");
+    _exit(QApplication::activeModalWidget() ? 3 : 0);
+}
+
+std::string programPath;
+std::vector<double> timesOf[2];
+
+// Wall time of one start of `path` with `args` in `folder`.
+double startOnce(const std::string& path, const std::vector<std::string>& args, const QString& folder)
+{
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const QByteArray old = QDir::currentPath().toLocal8Bit();
+    if (chdir(folder.toLocal8Bit().constData()) != 0)
+        return -1;
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+    int status = 0;
+    if (rc == 0)
+        waitpid(pid, &status, 0);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (chdir(old.constData()) != 0)
+        return -1;
+    if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s: spawn %d, status %d\n", path.c_str(), rc, status);
+        return -1;
+    }
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+// The folder the program starts in: its label files, as scripts/run lays them out.
+const QTemporaryDir& runFolder()
+{
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        const QString resources = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../resources/";
+        for (const char* name : {"Interface.lng", "Species.lng"})
+            QFile::copy(resources + name, dir.filePath(name));
+    }
+    return dir;
+}
+
+void run(benchmark::State& state, int which, const std::string& path, const std::vector<std::string>& args)
+{
+    if (access(path.c_str(), X_OK) != 0) {
+        state.SkipWithError((path + " is not built").c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
+    for (auto _ : state) {
+        const double s = startOnce(path, args, runFolder().path());
+        if (s < 0) {
+            state.SkipWithError("the start failed or stopped at a dialog");
+            break;
+        }
+        state.SetIterationTime(s);
+        timesOf[which].push_back(s);
+    }
+}
+
+void BM_StartMainWindow(benchmark::State& state) { run(state, 0, programPath, {"--start-program"}); }
+
+void BM_StartEmptyQtMainWindow(benchmark::State& state)
+{
+    const std::string peer = QFileInfo(QString::fromStdString(programPath)).absolutePath().toStdString() + "/startup_peer";
+    run(state, 1, peer, {});
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+} // namespace
+
+BENCHMARK(BM_StartMainWindow)->Unit(benchmark::kMillisecond)->Iterations(15)->UseManualTime();
+BENCHMARK(BM_StartEmptyQtMainWindow)->Unit(benchmark::kMillisecond)->Iterations(15)->UseManualTime();
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "--start-program")
+        return startProgram(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    programPath = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (auto& t : timesOf)
+        std::sort(t.begin(), t.end());
+    if (!timesOf[0].empty() && !timesOf[1].empty())
+        std::printf("start-up: %.1f ms (%.1f-%.1f) against the empty window's %.1f ms (%.1f-%.1f): ratio %.2f\n",
+                    median(timesOf[0]) * 1e3, timesOf[0].front() * 1e3, timesOf[0].back() * 1e3,
+                    median(timesOf[1]) * 1e3, timesOf[1].front() * 1e3, timesOf[1].back() * 1e3,
+                    median(timesOf[0]) / median(timesOf[1]));
+    return 0;
+}

@@ -1,0 +1,158 @@
+#include "SimulationDialogTestSupport.h"
+
+#include "CommentsForm.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using Kelvo::CommentsForm;
+
+namespace {
+
+// Every label of the rows as "x,y text", in creation order.
+QStringList labels(const CommentsForm& w)
+{
+    QStringList out;
+    for (QLabel* l : w.rows->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        out << QStringLiteral("%1,%2 %3").arg(l->x()).arg(l->y()).arg(l->text());
+    return out;
+}
+
+} // namespace
+
+class CommentsFormTest : public ProjectEditingTest {
+protected:
+    // The rows of one simulation as the main window builds them.
+    static Kelvo::CommentList simulation(const QString& name, const QList<std::tuple<int, QString, QString>>& lines)
+    {
+        Kelvo::CommentList rows{comment(name, 0, 0, name, "")};
+        QHash<int, int> pos;
+        for (const auto& [type, line, text] : lines)
+            rows << comment(name, type, pos[type]++, line, text);
+        return rows;
+    }
+};
+
+TEST_F(CommentsFormTest, ViewModeLaysOutTitlesHeadingsAndOneRowPerLine)
+{
+    CommentsForm w;
+    w.setLocalCommentListList({simulation("S1", {{1, "m.exe", ""}, {2, "a.txt", "first"}, {2, "2nd.csv", ""}, {4, "out1", ""}}),
+                               simulation("S2", {{1, "m.exe", ""}, {2, "a.txt", ""}, {3, "t.txt", "thin"}})});
+    w.setEditable(false);
+    w.Reload();
+    EXPECT_EQ(labels(w), QStringList({
+                             "205,0 S1", "0,26 Model :", "12,41 m.exe", "200,38 ",
+                             "0,78 Initialization file(s) :", "12,93 a.txt", "200,90 first", "12,119 2nd.csv", "200,116 ",
+                             "0,156 Output file(s) :", "12,171 out1", "200,168 ",
+                             "205,208 S2", "0,234 Model :", "12,249 m.exe", "200,246 ",
+                             "0,286 Initialization file(s) :", "12,301 a.txt", "200,298 ",
+                             "0,338 Intervention file(s) :", "12,353 t.txt", "200,350 thin",
+                         }));
+    EXPECT_TRUE(w.rows->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_EQ(w.windowTitle(), QString("View comments"));
+    EXPECT_EQ(w.button1->text(), QString("Close"));
+    EXPECT_EQ(w.minimumSize(), QSize(630, 320));
+
+    // A second load shows the same rows once.
+    const QStringList once = labels(w);
+    w.Reload();
+    EXPECT_EQ(labels(w), once);
+    w.show();
+    w.button1_Click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(CommentsFormTest, EveryCommentBoxIsAsWideAsTheWidestText)
+{
+    for (const QString& longest : {QString("short"), QString(120, QChar('w'))}) {
+        CommentsForm w;
+        w.setLocalCommentListList({simulation("S1", {{1, "m.exe", "short"}, {2, "a.txt", longest}, {2, "b.txt", ""}})});
+        w.Reload();
+        QLabel measure(longest);
+        measure.setFrameShape(QFrame::Box);
+        const int expected = std::max(360, measure.sizeHint().width());
+        int boxes = 0;
+        for (QLabel* l : w.rows->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->x() == 200) {
+                ++boxes;
+                EXPECT_EQ(l->width(), expected);
+                EXPECT_EQ(l->minimumSize(), QSize(expected, 17));
+            }
+        EXPECT_EQ(boxes, 3);
+    }
+}
+
+TEST_F(CommentsFormTest, EditModeSavesTheTypedTextsAndTheCloseBoxDoesNot)
+{
+    const Kelvo::CommentList rows = simulation("S1", {{1, "m.exe", ""}, {2, "a.txt", "old"}, {2, "b.csv", ""}});
+    for (const bool save : {false, true}) {
+        for (const auto& r : rows)
+            if (r->ComponentType == 2 && r->ComponentPos == 0)
+                r->Text = "old";
+        CommentsForm w;
+        w.setCommentsToDisplay(rows);
+        w.setEditable(true);
+        w.Reload();
+        w.Reload();
+        const QList<QLineEdit*> boxes = w.rows->findChildren<QLineEdit*>();
+        ASSERT_EQ(boxes.size(), 3);
+        EXPECT_EQ(boxes[1]->objectName(), QString("S1\n2\n0\n"));
+        EXPECT_EQ(boxes[2]->objectName(), QString("S1\n2\n1\n"));
+        boxes[1]->setText("changed");
+        boxes[2]->setText("new");
+        w.show();
+        if (save)
+            w.button1_Click();
+        else
+            w.close();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(rows[2]->Text, save ? QString("changed") : QString("old"));
+        EXPECT_EQ(rows[3]->Text, save ? QString("new") : QString(""));
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(CommentsFormTest, EditModeTextsFollowTheLanguage)
+{
+    struct Case {
+        QString language, caption, button;
+    };
+    const Case cases[] = {{"English", "Edits comments", "Save"},
+                          {QString::fromUtf8("Français"), QString::fromUtf8("Éditer les commentaires"), "Sauvegarder"},
+                          {"Deutsch", "Edit/View comments", "Close"}};
+    for (const Case& c : cases) {
+        Languages::setInitLng(c.language);
+        CommentsForm w;
+        w.setEditable(true);
+        w.setCommentsToDisplay(simulation("S1", {{2, "a.txt", ""}}));
+        w.Reload();
+        EXPECT_EQ(w.windowTitle(), c.caption);
+        EXPECT_EQ(w.button1->text(), c.button);
+    }
+    Languages::setInitLng(QString::fromUtf8("Français"));
+    CommentsForm w;
+    w.setLocalCommentListList({simulation("S1", {{2, "a.txt", ""}})});
+    w.Reload();
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Commentaires enregistrés"));
+    EXPECT_TRUE(labels(w).contains("0,26 Fichier(s) d'initialisation :"));
+}
+
+TEST_F(CommentsFormTest, ACommentOfTwoLinesIsRefusedAndTheWindowStays)
+{
+    const Kelvo::CommentList rows = simulation("S1", {{2, "a.txt", ""}, {2, "b.txt", ""}});
+    CommentsForm w;
+    w.setCommentsToDisplay(rows);
+    w.setEditable(true);
+    w.Reload();
+    w.show();
+    const QList<QLineEdit*> boxes = w.rows->findChildren<QLineEdit*>();
+    ASSERT_EQ(boxes.size(), 2);
+    boxes[0]->setText("fine");
+    boxes[1]->setText("two\nlines");
+    w.button1_Click();
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("A comment must be a single line"));
+    EXPECT_EQ(rows[1]->Text, QString("")); // nothing applied
+}

@@ -1,0 +1,244 @@
+#include "SimulationDialogTestSupport.h"
+
+#include "SimFileForm.h"
+#include "SimFileFormData.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using Kelvo::SimFileForm;
+using Kelvo::SimFileFormData;
+
+namespace {
+
+// Drives one showing of a simulation dialog.
+std::function<int(QDialog&)> onDialog(std::function<void(SimFileForm&)> f)
+{
+    return [f](QDialog& d) {
+        f(static_cast<SimFileForm&>(d));
+        return 0;
+    };
+}
+
+std::function<int(QDialog&)> addSimulation(QString name, QString init)
+{
+    return onDialog([name, init](SimFileForm& d) {
+        d.textBox1->setText(name);
+        d.textBox3->setText("m.exe");
+        d.textBox2->setPlainText(init);
+        d.simfileBtnAdd_Click();
+    });
+}
+
+} // namespace
+
+class SimFileFormDataTest : public ProjectEditingTest {
+protected:
+    std::unique_ptr<SimFileFormData> editor;
+    QStringList written; // paths given to the writer
+    bool writeSucceeds = true;
+
+    // As the main window hands a project over and shows the editor.
+    void open(bool fresh = true)
+    {
+        if (!editor) {
+            editor = std::make_unique<SimFileFormData>();
+            editor->setProjectWriter([this](const QString& path) {
+                written << path;
+                return writeSucceeds;
+            });
+        }
+        if (fresh)
+            editor->clearPreviousSim();
+        editor->setCommentsListListData(comments);
+        editor->setListTempFromData(sims);
+        editor->setSelectedDirectory(folder);
+        editor->setSelectedProjName("trial");
+        editor->SimFileFormData_Load();
+    }
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int i = 0; i < editor->listBox1->count(); ++i)
+            out << editor->listBox1->item(i)->text();
+        return out;
+    }
+    QStringList editItems() const
+    {
+        QStringList out;
+        for (QAction* a : editor->simdatatoolstripEdit->actions())
+            out << a->text();
+        return out;
+    }
+    void twoSimulations()
+    {
+        sims = {"S1", "m.exe", "a.txt\n\nb.csv\n", "", "out1\n", "S2", "m.exe", "c.txt\n", "t.txt\n", ""};
+        comments = {{comment("S1", 2, 1, "b.csv", "check")}, {}};
+    }
+};
+
+TEST_F(SimFileFormDataTest, ListsEverySimulationWithNumberedLinesAndTheEditItems)
+{
+    twoSimulations();
+    open();
+    EXPECT_EQ(rows(), QStringList({"Simulation : S1", "\tModel : m.exe", "\tInitialization file1 : a.txt",
+                                   "\tInitialization file2 : b.csv", "\tOutput file1 : out1", "",
+                                   "Simulation : S2", "\tModel : m.exe", "\tInitialization file1 : c.txt",
+                                   "\tIntervention file1 : t.txt", ""}));
+    EXPECT_EQ(editItems(), QStringList({"S1", "S2"}));
+    EXPECT_EQ(editor->windowTitle(), QString("Project : trial"));
+    EXPECT_FALSE(editor->simdatabtnCANCEL->isEnabled());
+    EXPECT_FALSE(editor->FilesWhoDontExist().has_value());
+
+    Languages::setInitLng(QString::fromUtf8("Français"));
+    editor->SimFileFormData_Load();
+    EXPECT_EQ(editor->windowTitle(), QString("Projet : trial"));
+    EXPECT_EQ(rows().mid(1, 2), QStringList({QString::fromUtf8("\tModèle : m.exe"), "\tFichier d'initialisation1 : a.txt"}));
+    // Another language: the label table's caption and the English rows.
+    Languages::setInitLng(QStringLiteral("Deutsch"));
+    editor->SimFileFormData_Load();
+    EXPECT_EQ(editor->windowTitle(), Languages::Text("SimFileFormData").value_or("SimFileFormData"));
+    EXPECT_EQ(rows()[1], QString("\tModel : m.exe"));
+}
+
+TEST_F(SimFileFormDataTest, SaveRefusesWhileFilesAreMissing)
+{
+    twoSimulations();
+    sims[1] = "gone.exe";
+    sims[2] = "a.txt\nlost.txt\n";
+    sims[8] = "t.txt\nnoway.txt\n";
+    sims[9] = "never_looked_for\n";
+    open();
+    editor->simdatabtnSAVE_Click();
+    EXPECT_EQ(messageTexts(), QStringList{"Oops these files no longer appear to exist in the workspace :\n\n"
+                                          "gone.exe\nlost.txt\nnoway.txt\n"});
+    EXPECT_TRUE(written.isEmpty());
+
+    // Once the files are there the same Save writes the project into the folder.
+    for (const char* name : {"gone.exe", "lost.txt", "noway.txt"})
+        touch(name);
+    dialogs.messages.clear();
+    editor->simdatabtnSAVE_Click();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(written, QStringList{folder + "/trial"});
+    EXPECT_EQ(editor->result(), int(QDialog::Accepted));
+}
+
+TEST_F(SimFileFormDataTest, CancelBringsBackTheProjectAsOpenedOrLastSaved)
+{
+    twoSimulations();
+    const QStringList opened = sims;
+    const Kelvo::CommentListList openedComments = comments;
+    open();
+    dialogs.execAnswers.push_back(addSimulation("S3", "a.txt"));
+    dialogs.execAnswers.push_back(addSimulation("S4", "b.csv"));
+    editor->simdatatoolstripAdd_Click();
+    EXPECT_TRUE(editor->simdatabtnCANCEL->isEnabled());
+    editor->simdatatoolstripAdd_Click();
+    EXPECT_EQ(sims.size(), 20);
+    EXPECT_EQ(comments.size(), 4);
+    EXPECT_EQ(editItems(), QStringList({"S1", "S2", "S3", "S4"}));
+
+    editor->simdatabtnCANCEL_Click();
+    EXPECT_EQ(sims, opened);
+    EXPECT_EQ(comments, openedComments);
+    EXPECT_FALSE(editor->simdatabtnCANCEL->isEnabled());
+    EXPECT_EQ(editItems(), QStringList({"S1", "S2"}));
+
+    // Save, change, Cancel: the saved project comes back.
+    dialogs.execAnswers.push_back(addSimulation("S3", "a.txt"));
+    editor->simdatatoolstripAdd_Click();
+    editor->simdatabtnSAVE_Click();
+    const QStringList saved = sims;
+    const Kelvo::CommentListList savedComments = comments;
+    dialogs.execAnswers.push_back(onDialog([](SimFileForm& d) { d.simfileBtnDelete_Click(); }));
+    editor->editSimulation(1);
+    EXPECT_EQ(sims.size(), 10);
+    EXPECT_TRUE(editor->simdatabtnCANCEL->isEnabled());
+    editor->simdatabtnCANCEL_Click();
+    EXPECT_EQ(sims, saved);
+    EXPECT_EQ(comments, savedComments);
+}
+
+TEST_F(SimFileFormDataTest, AFailedSaveKeepsTheEditorOpenAndTheLastSnapshot)
+{
+    twoSimulations();
+    const QStringList opened = sims;
+    open();
+    dialogs.execAnswers.push_back(addSimulation("S3", "a.txt"));
+    editor->simdatatoolstripAdd_Click();
+    writeSucceeds = false;
+    editor->setResult(0);
+    editor->simdatabtnSAVE_Click();
+    EXPECT_EQ(written.size(), 1);
+    EXPECT_NE(editor->result(), int(QDialog::Accepted));
+    EXPECT_EQ(sims.size(), 15); // the user's changes are still there
+    EXPECT_TRUE(editor->simdatabtnCANCEL->isEnabled());
+    EXPECT_EQ(editor->SimulationSnapshot(), opened);
+    editor->simdatabtnCANCEL_Click();
+    EXPECT_EQ(sims, opened);
+}
+
+TEST_F(SimFileFormDataTest, AfterNewProjectCancelEmptiesTheProjectAgain)
+{
+    twoSimulations();
+    open();
+    // New project: the lists emptied, the snapshot too.
+    sims.clear();
+    comments.clear();
+    open(true);
+    EXPECT_TRUE(rows().isEmpty());
+    dialogs.execAnswers.push_back(addSimulation("N1", "a.txt"));
+    dialogs.execAnswers.push_back(addSimulation("N2", "b.csv"));
+    editor->simdatatoolstripAdd_Click();
+    editor->simdatatoolstripAdd_Click();
+    EXPECT_EQ(sims.size(), 10);
+    editor->simdatabtnCANCEL_Click();
+    EXPECT_TRUE(sims.isEmpty());
+    EXPECT_TRUE(comments.isEmpty());
+}
+
+TEST_F(SimFileFormDataTest, EditingShowsTheEntriesAsStoredAndATakenNameAgain)
+{
+    sims = {"S1", "m.exe", "a.txt\nsub/d.txt\n", "t.txt\n", "o1\n", "S2", "m.exe", "c.txt\n", "", ""};
+    comments = {{}, {}};
+    open();
+    QStringList labels;
+    int shown = 0;
+    auto rename = [&](SimFileForm& d) {
+        ++shown;
+        labels << d.label3->text();
+        EXPECT_EQ(d.textBox1->text(), shown == 1 ? QString("S1") : QString("S2"));
+        EXPECT_EQ(d.textBox3->text(), QString("m.exe"));
+        EXPECT_EQ(d.textBox2->toPlainText(), QString("a.txt\nsub/d.txt\n"));
+        EXPECT_EQ(d.textBox5->toPlainText(), QString("t.txt\n"));
+        EXPECT_EQ(d.textBox4->toPlainText(), QString("o1\n"));
+        EXPECT_TRUE(d.simfileBtnUpdate->isEnabled());
+        EXPECT_FALSE(d.simfileBtnAdd->isEnabled());
+        if (shown == 1)
+            d.textBox1->setText("S2");
+        else
+            d.simfileBtnCancel_Click();
+        if (shown == 1)
+            d.simfileBtnUpdate_Click();
+    };
+    dialogs.execAnswers.push_back(onDialog(rename));
+    dialogs.execAnswers.push_back(onDialog(rename));
+    editor->simdatatoolstripEdit->actions().at(0)->trigger();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(labels, QStringList({"", "Oops that name already exists, please select a different"}));
+    EXPECT_FALSE(editor->simdatabtnCANCEL->isEnabled());
+    EXPECT_EQ(sims[0], QString("S1"));
+
+    // Updated as it was shown: each line keeps its sub-folder.
+    dialogs.execAnswers.push_back(onDialog([](SimFileForm& d) { d.simfileBtnUpdate_Click(); }));
+    editor->editSimulation(1);
+    EXPECT_EQ(sims.mid(0, 5), QStringList({"S1", "m.exe", "a.txt\nsub/d.txt\n", "t.txt\n", "o1\n"}));
+    EXPECT_TRUE(editor->simdatabtnCANCEL->isEnabled());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
