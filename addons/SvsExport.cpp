@@ -12,8 +12,6 @@ namespace Kelvo {
 bool ExportSvsTreeLists(Trees& trees, const SVSSetup::InfoTrees& selection, const QString& treeForm,
                         const QString& folder)
 {
-    if (selection.YearList.isEmpty())
-        return false;
     for (int year : selection.YearList)
         if (trees.GetTreeList(selection.Plot_ID, selection.Plot, year).isEmpty())
             throw NoTreesError(QStringLiteral("Plot %1 %2 has no tree in year %3: nothing was exported.")
@@ -25,6 +23,11 @@ bool ExportSvsTreeLists(Trees& trees, const SVSSetup::InfoTrees& selection, cons
     if (!QDir().mkpath(svsFolder))
         throw std::runtime_error(QStringLiteral("Could not create the folder '%1'.").arg(svsFolder).toStdString());
     QStringList index{QStringLiteral("#TREELISTINDEX")};
+    // Without a year the index still replaces the last export's: SVS then lists nothing.
+    if (selection.YearList.isEmpty()) {
+        Platform::WriteAllLines(Platform::Path::Combine(folder, SVSTrees::IndexFileName()), index);
+        return false;
+    }
     for (int year : selection.YearList) {
         trees.GetSVSTrees(selection.Plot_ID, selection.Plot, year, treeForm)
             .CreateFile(Platform::Path::Combine(folder, SVSTrees::YearFileName(year)));

@@ -175,8 +175,14 @@ void CommentsForm::layoutRows(const CommentListList& lists)
         box->setMinimumSize(widest, 17);
         box->resize(widest, std::max(box->height(), 17));
     }
-    rows->resize(rows->childrenRect().united(QRect(0, 0, 1, 1)).bottomRight().x() + 12,
-                 rows->childrenRect().united(QRect(0, 0, 1, 1)).bottom() + 12);
+    // Children made after the window is shown stay hidden until shown themselves, and hidden
+    // ones count for no size: a refresh of the open window would show an empty panel.
+    QRect extent(0, 0, 1, 1);
+    for (QWidget* child : rows->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->show();
+        extent |= child->geometry();
+    }
+    rows->resize(extent.right() + 12, extent.bottom() + 12);
     setMinimumSize(630, 320);
 }
 

@@ -7,8 +7,11 @@
 
 #include <csv.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <memory>
@@ -24,6 +27,8 @@ struct CsvLine {
     std::vector<char> text;
     size_t size = 0;
     int i = 0;
+    // The parser hands over fields from buffers with Spare bytes after them (paddedRealloc).
+    bool spare = false;
 
     char* reserve(size_t more)
     {
@@ -34,6 +39,49 @@ struct CsvLine {
 };
 
 constexpr size_t BlockSize = 1024;
+
+// The parser's field buffer is allocated with this many bytes to spare, so that a short field
+// can be read a word at a time without reading past the allocation.
+constexpr size_t Spare = 16;
+
+void* paddedRealloc(void* p, size_t size)
+{
+    return size > SIZE_MAX - Spare ? nullptr : std::realloc(p, size + Spare);
+}
+
+// The high bit of every byte of `w` that may be a line feed: exact up to the first line feed,
+// which is all a test for "any line feed among these bytes" needs.
+constexpr std::uint64_t lineFeeds(std::uint64_t w)
+{
+    const std::uint64_t v = w ^ 0x0A0A0A0A0A0A0A0AULL;
+    return (v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL;
+}
+
+// The low `bytes` bytes of a little-endian word (0 to 8).
+constexpr std::uint64_t lowBytes(size_t bytes)
+{
+    return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+}
+
+// Copies a field shorter than Spare bytes followed by a blank, in two words and without a loop,
+// unless it holds a line feed; returns false then, having written nothing that counts.
+bool appendShortField(CsvLine& line, const char* field, size_t bytes)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    std::uint64_t lo, hi;
+    std::memcpy(&lo, field, 8);
+    std::memcpy(&hi, field + 8, 8);
+    if ((lineFeeds(lo) & lowBytes(bytes)) | (lineFeeds(hi) & lowBytes(bytes > 8 ? bytes - 8 : 0)))
+        return false;
+    char* to = line.reserve(Spare + 1);
+    std::memcpy(to, &lo, 8);
+    std::memcpy(to + 8, &hi, 8);
+    to[bytes] = ' ';
+    line.size += bytes + 1;
+    ++line.i;
+    return true;
+}
 
 std::string describe(const std::string& what, const std::string& path, int err)
 {
@@ -84,6 +132,8 @@ void concatstr(void* _parsed, size_t bytes_read, void* _line)
     if (bytes_read == 0)
         return;
     const char* field = static_cast<const char*>(_parsed);
+    if (line->spare && bytes_read < Spare && appendShortField(*line, field, bytes_read))
+        return;
     char* to = line->reserve(2 * bytes_read + 1);
     // Fields are short: one pass copies them and looks for line breaks at once.
     size_t k = 0;
@@ -123,6 +173,7 @@ void convertCSV(const std::string& originalfilename, const std::string& outputfi
         struct csv_parser* p;
         ~ParserGuard() { csv_free(p); }
     } guard{&parser};
+    csv_set_realloc_func(&parser, paddedRealloc);
 
     File in(std::fopen(originalfilename.c_str(), "rb"));
     if (!in)
@@ -138,6 +189,7 @@ void convertCSV(const std::string& originalfilename, const std::string& outputfi
     }
 
     CsvLine line;
+    line.spare = true;
     char buf[BlockSize];
     // CR LF needs no translation on input: outside quotes the parser ends a record at either
     // character, and inside quotes concatstr writes every line break as CR LF.

@@ -73,7 +73,7 @@ void ExtensionsForm::showEvent(QShowEvent* event)
 
 void ExtensionsForm::refreshDisplay()
 {
-    try {
+    AppGlobals::Guard(this, [this] {
         listBox1->clear();
         const std::optional<QString> heading = Helper::LanguageHelper::StrictText(
             QStringLiteral("Available extension(s) : "), QStringLiteral("Extension(s) disponible(s): "));
@@ -81,18 +81,14 @@ void ExtensionsForm::refreshDisplay()
             listBox1->addItem(*heading);
         for (qsizetype i = extensionsTEMP_List.size(); i-- > 0;)
             listBox1->addItem(QStringLiteral("\t-") + extensionsTEMP_List[i]);
-    } catch (const std::exception& e) {
-        AppGlobals::ReportError(this, AppGlobals::ErrorText(e));
-    }
-    try {
+    });
+    AppGlobals::Guard(this, [this] {
         extensionstoolstripDelete->clear();
         for (const QString& name : extensionsTEMP_List) {
             QAction* item = extensionstoolstripDelete->addAction(name);
             connect(item, &QAction::triggered, this, [this, name] { deleteExtension(name); });
         }
-    } catch (const std::exception& e) {
-        AppGlobals::ReportError(this, AppGlobals::ErrorText(e));
-    }
+    });
 }
 
 void ExtensionsForm::extensionstoolstripAdd_Click()

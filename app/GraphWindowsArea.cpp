@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "GraphDataFile.h"
 #include "GraphForm.h"
+#include "HistogramGraphForm.h"
 #include "KelvoMainForm.h"
 #include "LanguageHelper.h"
 #include "LineGraphForm.h"
@@ -24,6 +25,11 @@ GraphWindowsArea::GraphWindowsArea(KelvoMainForm& form) : QObject(&form), m_form
     SelectVariableForm::InstallAsReaderDialog();
     RegisterKind(Kind::Line, [](Shape shape, const QStringList& files, Computation computation, QWidget* parent) {
         return new LineGraphForm(shape, files, computation, parent);
+    });
+    RegisterKind(Kind::Histogram, [](Shape shape, const QStringList& files, Computation computation, QWidget* parent) {
+        if (computation == Computation::Default)
+            return new HistogramGraphForm(shape, files.value(0), 0, computation, {}, parent);
+        return new HistogramGraphForm(shape, files, 0, computation, {}, parent);
     });
 }
 
@@ -47,8 +53,14 @@ void GraphWindowsArea::stratGraphAveragePlot()
 {
     OpenGraphForm(Kind::Line, Shape::stratifiedGraph, Computation::Average, m_form.WorkplacePath());
 }
-void GraphWindowsArea::distributionHist() {}
-void GraphWindowsArea::averageHist() {}
+void GraphWindowsArea::distributionHist()
+{
+    OpenGraphForm(Kind::Histogram, Shape::density, Computation::Default, m_form.WorkplacePath());
+}
+void GraphWindowsArea::averageHist()
+{
+    OpenGraphForm(Kind::Histogram, Shape::density, Computation::Average, m_form.WorkplacePath());
+}
 
 QList<GraphForm*> GraphWindowsArea::GraphFormList() const
 {
@@ -125,7 +137,11 @@ int GraphWindowsArea::newGraphForm(Kind kind, Shape shape, const QString&, Compu
 void GraphWindowsArea::RefreshMenus()
 {
     QMenu* menu = m_form.windowToolStripMenuItem;
-    menu->clear();
+    // The entry being triggered (Close all) may be among them: it goes once its signal is over.
+    for (QAction* entry : menu->actions()) {
+        menu->removeAction(entry);
+        entry->deleteLater();
+    }
     const QList<GraphForm*> windows = GraphFormList();
     for (int k = 0; k < windows.size(); ++k) {
         QAction* entry = menu->addAction(windows[k]->windowTitle());

@@ -3,11 +3,14 @@
 #include "WindowLogTraceListener.h"
 
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -20,11 +23,14 @@ namespace {
 class LogItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    int m_widest = 0;
+    qsizetype m_longest = 0; // characters of the longest line so far
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QSize base = QStyledItemDelegate::sizeHint(option, index);
-        return QSize(std::max(base.width(), m_widest), 14);
+        // The log font is monospaced: a line's width follows from its length.
+        const int charWidth = option.fontMetrics.horizontalAdvance(QLatin1Char('M'));
+        const int widest = static_cast<int>(std::min<qsizetype>(m_longest, 100000)) * charWidth + 8;
+        return QSize(std::max(base.width(), widest), 14);
     }
 
 protected:
@@ -40,21 +46,10 @@ protected:
     }
 };
 
-void append(QListWidget* list, const QStringList& lines)
+void widen(QListWidget* list, qsizetype longest)
 {
-    if (lines.isEmpty())
-        return;
-    if (auto* delegate = dynamic_cast<LogItemDelegate*>(list->itemDelegate())) {
-        // The log font is monospaced: a line's width follows from its length.
-        qsizetype longest = 0;
-        for (const QString& line : lines)
-            longest = std::max(longest, line.size());
-        const int charWidth = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('M'));
-        delegate->m_widest =
-            std::max(delegate->m_widest, static_cast<int>(std::min<qsizetype>(longest, 100000)) * charWidth + 8);
-    }
-    list->addItems(lines);
-    list->setCurrentRow(list->count() - 1);
+    if (auto* delegate = dynamic_cast<LogItemDelegate*>(list->itemDelegate()))
+        delegate->m_longest = std::max(delegate->m_longest, longest);
 }
 
 } // namespace
@@ -67,6 +62,7 @@ struct MainWindowLog::Queue {
     bool scheduled = false;
     QListWidget* list = nullptr; // null once the log is gone
     QThread* uiThread = nullptr;
+    bool refreshScheduled = false; // UI thread only
 
     static void post(const std::shared_ptr<Queue>& q, const QString& msg)
     {
@@ -74,16 +70,20 @@ struct MainWindowLog::Queue {
             return;
         if (QThread::currentThread() == q->uiThread) {
             QListWidget* list;
+            QStringList waiting;
             {
                 QMutexLocker lock(&q->mutex);
                 list = q->list;
+                waiting = q->takeLocked(std::numeric_limits<qsizetype>::max());
             }
             if (!list)
                 return;
             // Lines posted earlier go first, then this one, at once.
-            QStringList lines = q->take(std::numeric_limits<qsizetype>::max());
-            lines << msg;
-            append(list, lines);
+            if (!waiting.isEmpty())
+                append(q, list, waiting);
+            widen(list, msg.size());
+            list->addItem(msg);
+            selectLast(q, list);
             return;
         }
         QMutexLocker lock(&q->mutex);
@@ -111,15 +111,62 @@ struct MainWindowLog::Queue {
             else if (list)
                 QMetaObject::invokeMethod(list, [q] { drain(q); }, Qt::QueuedConnection);
         }
-        if (list)
-            append(list, lines);
+        if (list && !lines.isEmpty())
+            append(q, list, lines);
     }
 
-    QStringList take(qsizetype max)
+    static void append(const std::shared_ptr<Queue>& q, QListWidget* list, const QStringList& lines)
     {
-        QMutexLocker lock(&mutex);
-        return takeLocked(max);
+        qsizetype longest = 0;
+        for (const QString& line : lines)
+            longest = std::max(longest, line.size());
+        widen(list, longest);
+        list->addItems(lines);
+        selectLast(q, list);
     }
+
+    // Makes the last entry current at once. For each new current entry the view would lay out
+    // all entries to find it, scroll to it and repaint; a burst of lines in one turn of the event
+    // loop would pay that per line, so the view catches up once, in the next turn.
+    static void selectLast(const std::shared_ptr<Queue>& q, QListWidget* list)
+    {
+        {
+            const QSignalBlocker quiet(list->selectionModel());
+            list->setCurrentRow(list->count() - 1);
+        }
+        if (!q->refreshScheduled) {
+            q->refreshScheduled = true;
+            scheduleRefresh(q, list, 0);
+        }
+    }
+
+    static void scheduleRefresh(const std::shared_ptr<Queue>& q, QListWidget* list, int delayMs)
+    {
+        QTimer::singleShot(delayMs, list, [q] { refresh(q); });
+    }
+
+    // Brings the current entry into view and repaints. A long list is laid out a batch of
+    // entries per turn of the event loop, so that the window keeps answering; until the layout
+    // has reached the current entry there is nowhere to scroll to, and the refresh waits.
+    static void refresh(const std::shared_ptr<Queue>& q)
+    {
+        QListWidget* list;
+        {
+            QMutexLocker lock(&q->mutex);
+            list = q->list;
+        }
+        if (!list)
+            return;
+        const QModelIndex current = list->currentIndex();
+        if (current.isValid() && !list->visualRect(current).isValid()) {
+            scheduleRefresh(q, list, 10);
+            return;
+        }
+        q->refreshScheduled = false;
+        list->scrollTo(current);
+        list->viewport()->update();
+    }
+
     QStringList takeLocked(qsizetype max)
     {
         if (pending.size() <= max) {
@@ -132,7 +179,6 @@ struct MainWindowLog::Queue {
         return head;
     }
 };
-
 MainWindowLog::MainWindowLog(QListWidget* list)
     : m_queue(std::make_shared<Queue>())
 {

@@ -109,13 +109,18 @@ void SimFileFormData::setListTempFromData(QStringList& simulations)
         simDataOriginalList = simulations;
 }
 
-void SimFileFormData::SimFileFormData_Load()
+void SimFileFormData::setCaption()
 {
-    simdatabtnCANCEL->setEnabled(false);
     if (const auto caption = LanguageHelper::StrictText(QStringLiteral("Project : "), QStringLiteral("Projet : ")))
         setWindowTitle(*caption + _SelectedProjName);
     else
         setWindowTitle(Languages::Text(objectName()).value_or(QStringLiteral("SimFileFormData")));
+}
+
+void SimFileFormData::SimFileFormData_Load()
+{
+    simdatabtnCANCEL->setEnabled(false);
+    setCaption();
     if (_commentsListList->isEmpty())
         for (qsizetype i = 0; i < simDataTempList->size() / EntryCount; ++i)
             *_commentsListList << CommentList();
@@ -167,6 +172,8 @@ void SimFileFormData::displayData()
 
 void SimFileFormData::showSimulationDialog(SimFileForm& dialog)
 {
+    // Making the dialog applied the label table to every window, this one's caption included.
+    setCaption();
     dialog.SimFileForm_Load();
     Platform::Dialogs::Instance().Exec(dialog);
     while (dialog.WrongName()) {

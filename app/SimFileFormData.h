@@ -67,6 +67,8 @@ private:
     // Shows the dialog until its name is not taken.
     void showSimulationDialog(SimFileForm& dialog);
     void takeCommentSnapshot();
+    // "Project : " and the project's name, or the label table's caption in another language.
+    void setCaption();
 
     QStringList m_noSimulations;
     CommentListList m_noComments;

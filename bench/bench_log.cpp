@@ -1,4 +1,6 @@
-// The main window's log under a flood of lines from a model's output reader thread.
+// The main window's log under a flood of lines from a model's output reader thread, and the same
+// lines written on the UI thread itself. Prints the cost of a UI-thread line over that of a
+// worker's line (wall clock per line, median of the iterations).
 #include "BenchMain.h"
 #include "KelvoMainForm.h"
 #include "Trace.h"
@@ -7,10 +9,26 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
+
+QString benchLine(int i) { return QStringLiteral("Year 2017 plot %1 basal area 27.35 m2/ha").arg(i); }
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Nanoseconds per line of each iteration, for the ratio printed at the end.
+std::vector<double> g_workerNs, g_uiNs;
 
 // Lines written on a worker thread until all are in the log list. Counter "longest_ui_step_ms":
 // the longest single turn of the event loop meanwhile (what a user would feel as a freeze).
@@ -22,11 +40,15 @@ void BM_LogLinesFromWorker(benchmark::State& state)
     QCoreApplication::processEvents();
     const int n = static_cast<int>(state.range(0));
     double longest = 0;
+    g_workerNs.clear();
     for (auto _ : state) {
         form.lbLog->clear();
+        QCoreApplication::processEvents();
+        QElapsedTimer all;
+        all.start();
         std::thread worker([n] {
             for (int i = 0; i < n; ++i)
-                Platform::Trace::WriteLine(QStringLiteral("Year 2017 plot %1 basal area 27.35 m2/ha").arg(i));
+                Platform::Trace::WriteLine(benchLine(i));
         });
         QElapsedTimer step;
         while (form.lbLog->count() < n) {
@@ -36,13 +58,16 @@ void BM_LogLinesFromWorker(benchmark::State& state)
         }
         worker.join();
         QCoreApplication::processEvents();
+        g_workerNs.push_back(static_cast<double>(all.nsecsElapsed()) / n);
     }
     state.counters["longest_ui_step_ms"] = longest;
+    state.counters["ns_per_line"] = median(g_workerNs);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_LogLinesFromWorker)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Lines written on the UI thread itself, appended at once.
+// The same lines written on the UI thread itself, appended at once, until the window has
+// caught up (laid out, scrolled and painted).
 void BM_LogLinesOnUiThread(benchmark::State& state)
 {
     QTemporaryDir exe;
@@ -50,12 +75,18 @@ void BM_LogLinesOnUiThread(benchmark::State& state)
     form.show();
     QCoreApplication::processEvents();
     const int n = static_cast<int>(state.range(0));
+    g_uiNs.clear();
     for (auto _ : state) {
         form.lbLog->clear();
-        for (int i = 0; i < n; ++i)
-            Platform::Trace::WriteLine(QStringLiteral("line %1").arg(i));
         QCoreApplication::processEvents();
+        QElapsedTimer all;
+        all.start();
+        for (int i = 0; i < n; ++i)
+            Platform::Trace::WriteLine(benchLine(i));
+        QCoreApplication::processEvents();
+        g_uiNs.push_back(static_cast<double>(all.nsecsElapsed()) / n);
     }
+    state.counters["ns_per_line"] = median(g_uiNs);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_LogLinesOnUiThread)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -64,5 +95,10 @@ BENCHMARK(BM_LogLinesOnUiThread)->Arg(10000)->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWithQt(argc, argv);
+    const int rc = RunBenchmarksWithQt(argc, argv);
+    const double worker = median(g_workerNs), ui = median(g_uiNs);
+    if (worker > 0 && ui > 0)
+        std::printf("UI-thread line / worker line: %.2f (%.0f ns / %.0f ns per line; goal: at most 5)\n", ui / worker,
+                    ui, worker);
+    return rc;
 }

@@ -1,6 +1,7 @@
 // CSV-to-text conversion against a bare libcsv parse of the same file (empty callbacks), and
 // the conversion's peak memory on a small and a large file. Rates are per CPU second, which a
-// busy machine disturbs less than wall-clock time.
+// busy machine disturbs less than wall-clock time. Prints the conversion's time over the bare
+// parse's on the large file.
 #include "CsvConverter.h"
 
 #include <benchmark/benchmark.h>
@@ -8,9 +9,14 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,6 +79,29 @@ void resetPeak()
     clear << "5";
 }
 
+// CPU time of this thread, in seconds.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// CPU seconds of each iteration, by benchmark and arguments, for the ratio printed at the end.
+std::map<std::pair<std::string, int>, std::vector<double>>& times()
+{
+    static std::map<std::pair<std::string, int>, std::vector<double>> t;
+    return t;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 void nothingField(void*, size_t, void*) {}
 void nothingRecord(int, void*) {}
 
@@ -81,7 +110,9 @@ void BM_BareLibcsvParse(benchmark::State& state)
     const std::string path = makeCsv(static_cast<int>(state.range(0)));
     // range(1): the block size handed to the parser (the converter reads 1024-byte blocks)
     std::vector<char> buf(static_cast<size_t>(state.range(1)));
+    auto& runs = times()[{"parse/" + std::to_string(state.range(1)), static_cast<int>(state.range(0))}];
     for (auto _ : state) {
+        const double t0 = cpuSeconds();
         struct csv_parser p;
         csv_init(&p, CSV_APPEND_NULL);
         std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -92,6 +123,7 @@ void BM_BareLibcsvParse(benchmark::State& state)
         csv_fini(&p, nothingField, nothingRecord, nullptr);
         csv_free(&p);
         std::fclose(f);
+        runs.push_back(cpuSeconds() - t0);
     }
     state.SetBytesProcessed(state.iterations() * fileSize(path));
 }
@@ -101,10 +133,13 @@ void BM_ConvertCSV(benchmark::State& state)
     const std::string path = makeCsv(static_cast<int>(state.range(0)));
     const std::string out = folder().filePath("out.txt").toStdString();
     long growth = 0;
+    auto& runs = times()[{"convert", static_cast<int>(state.range(0))}];
     for (auto _ : state) {
         resetPeak();
         const long before = currentKb();
+        const double t0 = cpuSeconds();
         Kelvo::convertCSV(path, out);
+        runs.push_back(cpuSeconds() - t0);
         growth = std::max(growth, peakKb() - before);
     }
     state.SetBytesProcessed(state.iterations() * fileSize(path));
@@ -116,4 +151,18 @@ void BM_ConvertCSV(benchmark::State& state)
 
 BENCHMARK(BM_BareLibcsvParse)->Args({200, 1024})->Args({200, 65536})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertCSV)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double convert = median(times()[{"convert", 200}]);
+    for (const char* parse : {"parse/1024", "parse/65536"}) {
+        const double bare = median(times()[{parse, 200}]);
+        if (convert > 0 && bare > 0)
+            std::printf("conversion / bare %s-byte-block parse, 200 MB: %.3f (%.3f s / %.3f s CPU; goal: at most 1.3)\n",
+                        parse + 6, convert / bare, convert, bare);
+    }
+    return 0;
+}

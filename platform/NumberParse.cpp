@@ -1,8 +1,11 @@
 #include "NumberParse.h"
 
 #include <charconv>
+#include <cfloat>
+#include <cmath>
 #include <climits>
 #include <cstring>
+#include <fast_float/fast_float.h>
 
 namespace Platform::Number {
 namespace {
@@ -16,6 +19,18 @@ bool startsWithAt(std::string_view s, size_t p, const std::string& what)
 }
 
 std::string utf8(const QString& s) { return s.toStdString(); }
+
+// Whether the digits of a number before its exponent are all zeros.
+bool zeroDigits(std::string_view number)
+{
+    for (char c : number) {
+        if (c == 'e' || c == 'E')
+            break;
+        if (c >= '1' && c <= '9')
+            return false;
+    }
+    return true;
+}
 
 bool isSpaceLike(const QString& s)
 {
@@ -104,6 +119,23 @@ std::optional<double> Parser::ToDouble(std::string_view s) const
         ++p;
     bool negative = false;
     p += matchSign(s, p, negative);
+
+    // Most fields are plain numbers with a one-byte decimal separator: read in place. Anything
+    // the quick reading does not take whole (group separators, other signs, values beyond the
+    // normal range, zeros written with other digits) goes the full way below.
+    if (m_decimal.size() == 1 && p < n && (isDigit(s[p]) || s[p] == m_decimal[0])) {
+        double value = 0.0;
+        const auto res = fast_float::from_chars_advanced(
+            s.data() + p, s.data() + n, value, fast_float::parse_options(fast_float::chars_format::general, m_decimal[0]));
+        if (res.ec == std::errc()) {
+            size_t q = size_t(res.ptr - s.data());
+            while (q < n && isWhite(s[q]))
+                ++q;
+            if (q == n && std::isfinite(value) && (value == 0 ? zeroDigits(s.substr(p, size_t(res.ptr - s.data()) - p))
+                                                             : std::fabs(value) >= DBL_MIN))
+                return negative ? -value : value;
+        }
+    }
 
     // The number is copied in C form ("123.45e-6") for std::from_chars.
     char small[128];

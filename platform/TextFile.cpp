@@ -122,6 +122,13 @@ void TextWriter::Write(const QString& text)
         d->flush();
 }
 
+void TextWriter::WriteUtf8(std::string_view text)
+{
+    d->buffer.append(text.data(), qsizetype(text.size()));
+    if (d->buffer.size() > FlushThreshold)
+        d->flush();
+}
+
 void TextWriter::WriteLine(const QString& text)
 {
     Write(text);

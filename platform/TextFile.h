@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -48,6 +49,8 @@ public:
     TextWriter& operator=(const TextWriter&) = delete;
 
     void Write(const QString& text);
+    // Text that is UTF-8 already, written as it is.
+    void WriteUtf8(std::string_view text);
     void WriteLine(const QString& text);
     void WriteLine();
     // Writes everything and replaces the file; throws IOError when that failed, in which case

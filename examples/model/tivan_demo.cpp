@@ -16,9 +16,13 @@
 //   output 1: Year MeanDbh Trees BasalArea Volume                       (stand totals)
 //   output 2: Year Plot$ Species$ SizeClass& Dbh Trees BasalArea        (per plot and species)
 //   output 3 and later: Year Plot$ Dbh Trees BasalArea                  (per plot)
+//   an output whose name ends in "_hist" (before ".txt"), at any place: the diameter histogram, trees per ha
+//   in 4 cm classes per year, plot and species, each cohort spread around its mean diameter:
+//   Year Plot$ Species& 0@4 4@8 ... 44@48 Histogram=DBH Units=Trees/ha
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -83,6 +87,25 @@ double speciesFactor(const std::string& species)
 
 double basalArea(double dbh, double trees) { return trees * M_PI * (dbh / 200.0) * (dbh / 200.0); }
 
+constexpr int HistClasses = 12;
+constexpr double HistWidth = 4.0;
+
+std::string histogramHeader()
+{
+    std::string h = "Year Plot$ Species&";
+    for (int c = 0; c < HistClasses; ++c)
+        h += " " + std::to_string(int(c * HistWidth)) + "@" + std::to_string(int((c + 1) * HistWidth));
+    return h + " Histogram=DBH Units=Trees/ha";
+}
+
+// The share of a cohort's trees in [lower, upper): a normal spread of sd 15% of its diameter.
+double share(double dbh, double lower, double upper)
+{
+    const double sd = std::max(0.15 * dbh, 0.5);
+    const auto cdf = [&](double x) { return 0.5 * std::erfc(-(x - dbh) / (sd * std::sqrt(2.0))); };
+    return cdf(upper) - cdf(lower);
+}
+
 bool readInitialization(const std::string& path, std::vector<Cohort>& cohorts, Site& site)
 {
     std::ifstream in(path);
@@ -137,6 +160,13 @@ std::string stemOf(const std::string& path)
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = name.rfind('.');
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// The name as given ("base_hist.txt"), its extension left out.
+bool isHistogram(const std::string& name)
+{
+    const std::string stem = stemOf(name);
+    return stem.size() >= 5 && stem.compare(stem.size() - 5, 5, "_hist") == 0;
 }
 
 int speciesNumber(const std::string& species)
@@ -227,8 +257,13 @@ int main()
     }
     const char* headers[] = {"Year MeanDbh Trees BasalArea Volume", "Year Plot$ Species$ SizeClass& Dbh Trees BasalArea",
                              "Year Plot$ Dbh Trees BasalArea"};
-    for (size_t k = 0; k < files.size(); ++k)
-        files[k] << headers[k < 2 ? k : 2] << "\n";
+    // The tables by place, not counting histograms.
+    std::vector<int> kinds;
+    for (size_t k = 0, place = 0; k < files.size(); ++k) {
+        const int kind = isHistogram(outputs[k]) ? -1 : int(std::min<size_t>(place++, 2));
+        kinds.push_back(kind);
+        files[k] << (kind < 0 ? histogramHeader() : headers[kind]) << "\n";
+    }
 
     std::ofstream plotsInfo, treeDbh;
     if (!outputs.empty()) {
@@ -274,18 +309,32 @@ int main()
             dbhSum += c.dbh * c.trees;
             byPlot[c.plot].push_back(&c);
         }
-        if (!files.empty()) {
-            std::snprintf(row, sizeof row, "%d %.2f %.1f %.3f %.2f\n", year, trees > 0 ? dbhSum / trees : 0.0, trees, ba,
-                          ba * 7.5);
-            files[0] << row;
-        }
-        if (files.size() > 1)
-            for (const Cohort& c : cohorts) {
-                std::snprintf(row, sizeof row, "%d %s %s %s %.2f %.1f %.3f\n", year, c.plot.c_str(), c.species.c_str(),
-                              c.dbh < 20.0 ? "Small" : "Large", c.dbh, c.trees, basalArea(c.dbh, c.trees));
-                files[1] << row;
+        for (size_t k = 0; k < files.size(); ++k) {
+            if (kinds[k] == 0) {
+                std::snprintf(row, sizeof row, "%d %.2f %.1f %.3f %.2f\n", year, trees > 0 ? dbhSum / trees : 0.0, trees,
+                              ba, ba * 7.5);
+                files[k] << row;
+            } else if (kinds[k] == 1) {
+                for (const Cohort& c : cohorts) {
+                    std::snprintf(row, sizeof row, "%d %s %s %s %.2f %.1f %.3f\n", year, c.plot.c_str(),
+                                  c.species.c_str(), c.dbh < 20.0 ? "Small" : "Large", c.dbh, c.trees,
+                                  basalArea(c.dbh, c.trees));
+                    files[k] << row;
+                }
+            } else if (kinds[k] < 0) {
+                for (const Cohort& c : cohorts) {
+                    files[k] << year << ' ' << c.plot << ' ' << c.species;
+                    for (int h = 0; h < HistClasses; ++h) {
+                        std::snprintf(row, sizeof row, " %.1f", c.trees * share(c.dbh, h * HistWidth, (h + 1) * HistWidth));
+                        files[k] << row;
+                    }
+                    files[k] << '\n';
+                }
             }
-        for (size_t k = 2; k < files.size(); ++k)
+        }
+        for (size_t k = 0; k < files.size(); ++k) {
+            if (kinds[k] != 2)
+                continue;
             for (const auto& [plot, list] : byPlot) {
                 double t = 0, b = 0, d = 0;
                 for (const Cohort* c : list) {
@@ -296,6 +345,7 @@ int main()
                 std::snprintf(row, sizeof row, "%d %s %.2f %.1f %.3f\n", year, plot.c_str(), t > 0 ? d / t : 0.0, t, b);
                 files[k] << row;
             }
+        }
         if (treeDbh.is_open() && y % TreeYearStep == 0)
             writeTreeYear(treeDbh, y, cohorts);
         if (y % 10 == 0)

@@ -9,11 +9,14 @@
 #include "Paths.h"
 #include "Utf8Lines.h"
 
-#include <algorithm>
-#include <new>
-#include <stdexcept>
-
 #include <QFileInfo>
+
+#include <algorithm>
+#include <deque>
+#include <new>
+#include <future>
+#include <thread>
+#include <utility>
 #include <stdexcept>
 
 namespace Kelvo {
@@ -62,6 +65,20 @@ enum class Role : unsigned char { None, Strat1, Strat2, Strat3, Year, Category, 
 class LineReader {
 public:
     static constexpr qint64 EstimateAfter = 1000;
+    // Files from this size are read on several threads, in batches of this many lines.
+    static constexpr qint64 ParallelBytes = 4 << 20;
+    static constexpr size_t BatchLines = 16384;
+
+    // Lines (one string, with the end of each) and the rows read from them.
+    struct Batch {
+        std::string text;
+        std::vector<size_t> ends;
+        std::vector<InputDataLine::Item> items;
+        std::vector<InputDataLine::Item2> items2;
+        bool hasStdDev = false;
+        qint64 rows = 0;  // lines that were not blank
+        qint64 bytes = 0; // their length, line ends counted
+    };
 
     LineReader(InputDataLine& data, Shape shape, bool merged)
         : m_data(data), m_stratified(isStratified(shape)), m_merged(merged)
@@ -122,25 +139,57 @@ public:
         m_data.SetGraphicTitleChosenByUser(choice.graphicTitle);
     }
 
+    // Lines are gathered in batches; a large file's batches are read into rows on worker threads
+    // (each with copies of the plan), and the rows go into the table in the order of the lines.
     void readLines(Platform::Utf8LineReader& reader, qint64 fileSize)
     {
-        std::string_view line;
+        const bool parallel = fileSize >= ParallelBytes;
+        const size_t inFlight = size_t(std::clamp(int(std::thread::hardware_concurrency()), 2, 8));
+        std::deque<std::future<Batch>> pending;
         qint64 rows = 0;
-        qint64 bytes = 0;
+        bool reserved = false;
+        auto take = [&](Batch b) {
+            if (!reserved && rows + b.rows >= EstimateAfter && b.bytes > 0) {
+                // one allocation for the rest of the table, from the length of the lines so far
+                reserved = true;
+                reserve(fileSize, b.bytes, rows + b.rows);
+            }
+            rows += b.rows;
+            if (b.hasStdDev)
+                m_data.SetHasStdDev(true);
+            for (InputDataLine::Item& item : b.items)
+                m_data.AddItem(std::move(item));
+            for (const InputDataLine::Item2& item : b.items2)
+                m_data.AddItem2(item);
+        };
+        auto submit = [&](Batch&& b) {
+            if (!parallel) {
+                read(b);
+                take(std::move(b));
+                return;
+            }
+            pending.push_back(std::async(std::launch::async, [proto = *this, b = std::move(b)]() mutable {
+                proto.read(b);
+                return std::move(b);
+            }));
+            if (pending.size() >= inFlight) {
+                take(pending.front().get());
+                pending.pop_front();
+            }
+        };
+        Batch batch;
+        std::string_view line;
         while (reader.ReadLine(line)) {
-            bytes += qint64(line.size()) + 1;
-            if (m_merged)
-                Platform::Utf8::SplitWhiteSpace(line, m_fields);
-            else
-                Platform::Utf8::SplitBlanks(line, m_fields);
-            if (m_fields.empty())
-                continue; // blank lines carry no row
-            if (++rows == EstimateAfter)
-                reserve(fileSize, bytes, rows);
-            if (m_stratified)
-                stratifiedRow();
-            else
-                simpleRow();
+            batch.text.append(line);
+            batch.ends.push_back(batch.text.size());
+            if (batch.ends.size() >= (rows == 0 && pending.empty() ? size_t(EstimateAfter) : BatchLines))
+                submit(std::exchange(batch, Batch()));
+        }
+        if (!batch.ends.empty())
+            submit(std::move(batch));
+        while (!pending.empty()) {
+            take(pending.front().get());
+            pending.pop_front();
         }
     }
 
@@ -171,6 +220,30 @@ private:
         }
     }
 
+    void read(Batch& b)
+    {
+        m_batch = &b;
+        size_t start = 0;
+        for (const size_t end : b.ends) {
+            const std::string_view line(b.text.data() + start, end - start);
+            start = end;
+            b.bytes += qint64(line.size()) + 1;
+            if (m_merged)
+                Platform::Utf8::SplitWhiteSpace(line, m_fields);
+            else
+                Platform::Utf8::SplitBlanks(line, m_fields);
+            if (m_fields.empty())
+                continue; // blank lines carry no row
+            ++b.rows;
+            if (m_stratified)
+                stratifiedRow();
+            else
+                simpleRow();
+        }
+        m_batch = nullptr;
+        m_fields.clear(); // they point into the batch's text
+    }
+
     void simpleRow()
     {
         InputDataLine::Item2 row;
@@ -180,7 +253,7 @@ private:
             if (c >= 0 && size_t(c) < m_fields.size())
                 row.Var(int(k) + 1) = m_text.Value(m_fields[size_t(c)]);
         }
-        m_data.AddItem2(row);
+        m_batch->items2.push_back(row);
     }
 
     void stratifiedRow()
@@ -217,7 +290,7 @@ private:
                 break;
             case Role::StdDev:
                 row.stddev = OutputFields::IsMissing(f) ? 0.0 : m_text.Value(f);
-                m_data.SetHasStdDev(true);
+                m_batch->hasStdDev = true;
                 break;
             default:
                 row.Var(int(role) - int(Role::Slot1) + 1) = m_text.Value(f);
@@ -230,7 +303,7 @@ private:
         // a merged line from a file without the plotted variable has nothing to plot
         if (m_merged && m_withCategory && noValue)
             return;
-        m_data.AddItem(std::move(row));
+        m_batch->items.push_back(std::move(row));
     }
 
     // Stratum and category values mostly repeat the line before: one remembered value per role.
@@ -251,6 +324,7 @@ private:
         QString text;
     };
     Recent m_recent[4];
+    Batch* m_batch = nullptr;
     InputDataLine& m_data;
     const bool m_stratified;
     const bool m_merged;

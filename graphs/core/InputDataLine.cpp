@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 namespace Kelvo {
 namespace {
@@ -276,7 +278,21 @@ struct StratumKey {
     }
 };
 
-size_t qHash(const StratumKey& k, size_t = 0) { return k.hash; }
+// From this many rows the work is shared by threads.
+constexpr size_t ParallelRows = 50000;
+constexpr int MaxWorkers = 8;
+
+// Runs work(0) .. work(n - 1), each on a thread of its own but the first.
+template <typename Work>
+void Parallel(int n, const Work& work)
+{
+    std::vector<std::thread> threads;
+    for (int w = 1; w < n; ++w)
+        threads.emplace_back([&work, w] { work(w); });
+    work(0);
+    for (std::thread& t : threads)
+        t.join();
+}
 
 size_t combine(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
 
@@ -296,31 +312,75 @@ void InputDataLine::ComputeStratifiedAverage()
 {
     struct Group {
         const Item* first;
+        size_t firstRow;
         Moments var;
         Moments moments[SlotCount];
     };
-    std::vector<Group> groups;
-    QHash<StratumKey, int> byKey;
-    byKey.reserve(qsizetype(std::min<size_t>(itemList.size(), 1 << 16)));
-    for (const Item& row : itemList) {
-        const StratumKey key{&row, stratumHash(row)};
-        auto it = byKey.constFind(key);
-        int g;
-        if (it == byKey.constEnd()) {
-            g = int(groups.size());
-            byKey.insert(key, g);
-            groups.push_back(Group{&row, {}, {}});
-        } else {
-            g = it.value();
+    const size_t rows = itemList.size();
+    // Rows are spread over the workers by the hash of their stratum: each group is then summed
+    // by one worker, in the order of its rows, so the sums are those of one pass over the table.
+    const int workers = rows >= ParallelRows ? std::clamp(int(std::thread::hardware_concurrency()), 1, MaxWorkers) : 1;
+    std::vector<size_t> hashes(rows);
+    Parallel(workers, [&](int w) {
+        for (size_t r = size_t(w); r < rows; r += size_t(workers))
+            hashes[r] = stratumHash(itemList[r]);
+    });
+    std::vector<std::vector<Group>> parts{size_t(workers)};
+    Parallel(workers, [&](int w) {
+        std::vector<Group>& groups = parts[size_t(w)];
+        // open addressing on the mixed hash; buckets hold group numbers, -1 when free
+        std::vector<int> buckets(1024, -1);
+        size_t mask = buckets.size() - 1;
+        auto mix = [](size_t h) {
+            h ^= h >> 33;
+            h *= 0xff51afd7ed558ccdULL;
+            h ^= h >> 33;
+            return h;
+        };
+        for (size_t r = 0; r < rows; ++r) {
+            if (workers > 1 && int(hashes[r] % size_t(workers)) != w)
+                continue;
+            const Item& row = itemList[r];
+            const StratumKey key{&row, hashes[r]};
+            size_t at = mix(key.hash) & mask;
+            int g;
+            while (true) {
+                g = buckets[at];
+                if (g < 0 || StratumKey{groups[size_t(g)].first, key.hash} == key)
+                    break;
+                at = (at + 1) & mask;
+            }
+            if (g < 0) {
+                g = int(groups.size());
+                groups.push_back(Group{&row, r, {}, {}});
+                buckets[at] = g;
+                if (groups.size() * 2 > buckets.size()) {
+                    buckets.assign(buckets.size() * 2, -1);
+                    mask = buckets.size() - 1;
+                    for (size_t k = 0; k < groups.size(); ++k) {
+                        size_t a = mix(hashes[groups[k].firstRow]) & mask;
+                        while (buckets[a] >= 0)
+                            a = (a + 1) & mask;
+                        buckets[a] = int(k);
+                    }
+                }
+            }
+            Group& group = groups[size_t(g)];
+            group.var.add(row.var);
+            for (int s = 0; s < SlotCount; ++s)
+                group.moments[s].add(row.*itemVars[s]);
         }
-        Group& group = groups[size_t(g)];
-        group.var.add(row.var);
-        for (int s = 0; s < SlotCount; ++s)
-            group.moments[s].add(row.*itemVars[s]);
-    }
+    });
+    // the groups in the order of their first row
+    std::vector<const Group*> order;
+    for (const auto& part : parts)
+        for (const Group& g : part)
+            order.push_back(&g);
+    std::sort(order.begin(), order.end(), [](const Group* a, const Group* b) { return a->firstRow < b->firstRow; });
     std::vector<Item> averaged;
-    averaged.reserve(groups.size());
-    for (const Group& g : groups) {
+    averaged.reserve(order.size());
+    for (const Group* gp : order) {
+        const Group& g = *gp;
         Item row;
         row.ThirdStratVar = g.first->ThirdStratVar;
         row.Plot_ID = g.first->Plot_ID;
@@ -335,8 +395,10 @@ void InputDataLine::ComputeStratifiedAverage()
         }
         averaged.push_back(std::move(row));
     }
-    byKey.clear(); // its keys point into the old rows
-    itemList = std::move(averaged);
+    // The old rows go on a thread of their own: freeing a million rows takes longer than the average.
+    std::vector<Item> old = std::exchange(itemList, std::move(averaged));
+    if (old.size() >= ParallelRows)
+        std::thread([rows = std::move(old)]() mutable { std::vector<Item>().swap(rows); }).detach();
     // The index holds places in the old rows; the flag stays as it was, so the next build
     // (or a lookup that finds nothing) decides.
     thirdStratList.clear();

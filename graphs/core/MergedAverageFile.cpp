@@ -6,6 +6,10 @@
 #include "Utf8Lines.h"
 
 #include <QSet>
+#include <algorithm>
+#include <deque>
+#include <future>
+#include <thread>
 #include <string>
 #include <stdexcept>
 
@@ -130,18 +134,10 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
         for (qsizetype k = 0; k < columns; ++k)
             extraTab[size_t(k)] = newHeader[k].contains(QLatin1Char('@'));
 
-    std::string chunk;
-    chunk.reserve(size_t(Platform::TextWriter::FlushThreshold) + 4096);
-    // Text goes to the writer in large pieces, so that no line becomes a QString of its own.
-    const auto flush = [&] {
-        if (!chunk.empty()) {
-            writer.Write(Platform::Utf8::ToQString(chunk));
-            chunk.clear();
-        }
-    };
-
-    std::vector<std::string_view> fields;
-    for (qsizetype f = 0; f < inputFiles.size(); ++f) {
+    // Each file's lines are merged on a thread of their own, a few files at a time; the text
+    // goes to the writer in the order of the files, and the first failure in that order is the
+    // one reported.
+    auto mergeFile = [&](qsizetype f) {
         const QString& file = inputFiles[f];
         const QStringList own = f < oldHeaders.size() ? oldHeaders[f] : QStringList();
         std::vector<int> source(size_t(columns), -1);
@@ -151,6 +147,8 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
             needed = std::max<qsizetype>(needed, source[size_t(k)] + 1);
         }
 
+        std::string chunk;
+        std::vector<std::string_view> fields;
         Platform::Utf8LineReader reader;
         open(reader, file);
         qint64 lineNumber = 0;
@@ -179,12 +177,23 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
                 chunk += '\t';
             }
             chunk += "\r\n";
-            if (qsizetype(chunk.size()) >= Platform::TextWriter::FlushThreshold)
-                flush();
         }
         checkRead(reader);
+        return chunk;
+    };
+    const qsizetype inFlight = std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 8);
+    std::deque<std::future<std::string>> pending;
+    qsizetype next = 0;
+    while (next < inputFiles.size() || !pending.empty()) {
+        while (next < inputFiles.size() && qsizetype(pending.size()) < inFlight) {
+            const qsizetype f = next++;
+            pending.push_back(std::async(inputFiles.size() > 1 ? std::launch::async : std::launch::deferred,
+                                         [&mergeFile, f] { return mergeFile(f); }));
+        }
+        const std::string chunk = pending.front().get();
+        pending.pop_front();
+        writer.WriteUtf8(chunk);
     }
-    flush();
     writer.Commit();
     return path;
 }

@@ -241,8 +241,13 @@ TEST(TreesTest, ExportWritesEveryChosenYearThenTheIndex)
     EXPECT_THROW(Kelvo::ExportSvsTreeLists(t, sel, QString(), dir.path()), Kelvo::NoTreesError);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("SVS/Year10.SVS"))));
     EXPECT_EQ(TestUtil::readBytes(dir.filePath(QStringLiteral("SVS/TreeListIndex.SVS"))), index);
-    // No year: nothing to do.
+    // No year: the index is rewritten with its first line only (the folder made when missing),
+    // so the viewer no longer lists an earlier export.
     sel.YearList.clear();
     EXPECT_FALSE(Kelvo::ExportSvsTreeLists(t, sel, QString(), dir.path()));
-    EXPECT_EQ(TestUtil::readBytes(dir.filePath(QStringLiteral("SVS/TreeListIndex.SVS"))), index);
+    EXPECT_EQ(TestUtil::readBytes(dir.filePath(QStringLiteral("SVS/TreeListIndex.SVS"))), "#TREELISTINDEX\r\n");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("SVS/Year0.SVS"))));
+    QTemporaryDir fresh;
+    EXPECT_FALSE(Kelvo::ExportSvsTreeLists(t, sel, QString(), fresh.path()));
+    EXPECT_EQ(TestUtil::readBytes(fresh.filePath(QStringLiteral("SVS/TreeListIndex.SVS"))), "#TREELISTINDEX\r\n");
 }

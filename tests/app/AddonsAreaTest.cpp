@@ -304,7 +304,8 @@ TEST_F(SvsTest, StartWithoutYearsOrWithoutTheViewerSaysWhatIsMissing)
                   c.english ? QStringLiteral("Select one or more year under 'Visual add-ons->SVS->Setup'.")
                             : QStringLiteral("S\u00E9lectionnez une ou plusieurs ann\u00E9es dans 'Modules visuels->SVS->Configurer'."));
     }
-    EXPECT_FALSE(QFileInfo::exists(inCwd("SVS/TreeListIndex.SVS")));
+    // The index file is written all the same, with its first line only.
+    EXPECT_EQ(TestUtil::readBytes(inCwd("SVS/TreeListIndex.SVS")), "#TREELISTINDEX\r\n");
 
     setUp(2); // every 20-year interval is not offered (20 / 10 = 2): index 2 does not exist
     EXPECT_EQ(dialogs->messages.back().text, QStringLiteral("Please select one or more year."));

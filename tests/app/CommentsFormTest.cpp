@@ -156,3 +156,27 @@ TEST_F(CommentsFormTest, ACommentOfTwoLinesIsRefusedAndTheWindowStays)
     EXPECT_TRUE(dialogs.messages[0].text.startsWith("A comment must be a single line"));
     EXPECT_EQ(rows[1]->Text, QString("")); // nothing applied
 }
+
+TEST_F(CommentsFormTest, ARefreshWhileShownShowsEveryRowAndTheirWholeHeight)
+{
+    CommentsForm w;
+    // Every row shown once the window is, and the panel able to scroll over the last one.
+    auto checkRows = [&w] {
+        int bottom = 0;
+        for (QLabel* l : w.rows->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_TRUE(l->isVisible()) << l->text().toStdString();
+            bottom = std::max(bottom, l->geometry().bottom());
+        }
+        EXPECT_GT(w.rows->height(), bottom);
+    };
+    w.setLocalCommentListList({simulation("S1", {{1, "m.exe", ""}, {2, "a.txt", "first"}})});
+    w.Reload();
+    w.show();
+    checkRows();
+    // The project grew while the window was open (View > Project comments... again, or the editor closed).
+    w.setLocalCommentListList({simulation("S1", {{1, "m.exe", ""}, {2, "a.txt", "first"}}),
+                               simulation("S2", {{1, "m.exe", ""}, {2, "b.txt", ""}, {2, "c.txt", "third"}, {4, "o", ""}})});
+    w.Reload();
+    EXPECT_TRUE(labels(w).contains("205,130 S2"));
+    checkRows();
+}

@@ -1,3 +1,5 @@
+#include "DataUtilities.h"
+#include "MergedAverageFile.h"
 #include "ProjectFile.h"
 #include "SimulationRunner.h"
 #include "ScriptedDialogs.h"
@@ -59,6 +61,8 @@ TEST(ExampleWorkspace, ItsProjectRunsAndWritesEveryOutputTable)
     EXPECT_EQ(log.filter("Error").size(), 0) << log.join("\n").toStdString();
     EXPECT_EQ(log.filter("Simulation finished").size(), 3);
     EXPECT_TRUE(QFile::exists(ws + "/stand.txt"));
+    const char* const histogramHeader = "Year Plot$ Species& 0@4 4@8 8@12 12@16 16@20 20@24 24@28 28@32 32@36 "
+                                        "36@40 40@44 44@48 Histogram=DBH Units=Trees/ha";
     const struct {
         const char* file;
         const char* header;
@@ -68,10 +72,13 @@ TEST(ExampleWorkspace, ItsProjectRunsAndWritesEveryOutputTable)
                    {"thin_strata", "Year Plot$ Species$ SizeClass& Dbh Trees BasalArea"},
                    {"thin_plots", "Year Plot$ Dbh Trees BasalArea"},
                    {"fast_stand", "Year MeanDbh Trees BasalArea Volume"},
-                   {"fast_strata", "Year Plot$ Species$ SizeClass& Dbh Trees BasalArea"}};
+                   {"fast_strata", "Year Plot$ Species$ SizeClass& Dbh Trees BasalArea"},
+                   {"base_hist", histogramHeader},
+                   {"thin_hist", histogramHeader},
+                   {"fast_hist", histogramHeader}};
     for (const auto& o : outputs) {
         const QByteArray text = TestUtil::readBytes(ws + "/demo_results/" + o.file + ".txt");
-        EXPECT_TRUE(text.startsWith(QByteArray(o.header) + "\n")) << o.file;
+        EXPECT_TRUE(text.startsWith(QByteArray(o.header) + "\n")) << o.file << ": " << text.left(200).toStdString();
         EXPECT_GT(text.count('\n'), 40) << o.file;
     }
     // the thinned stand ends with fewer trees than the untouched one
@@ -103,6 +110,21 @@ TEST(ExampleWorkspace, ItsProjectRunsAndWritesEveryOutputTable)
         return Trees(prefix + "_treedbh.txt", prefix + "_plotsinfo.txt").GetTreeList("P1", 1, 40).size();
     };
     EXPECT_LT(treesAt40("thin_stand"), treesAt40("base_stand"));
+
+    // The histograms read, alone and averaged: 41 years of 6 cohorts, the trees of a cohort
+    // spread over its classes.
+    const QString hist = ws + "/demo_results/base_hist.txt";
+    const Histogram::HistogramData base = Histogram::DataUtilities::ReadDataHist(hist);
+    ASSERT_EQ(base.Items().size(), 41u * 6u);
+    double first = 0;
+    for (const auto& [interval, value] : base.Items()[0].intervals)
+        first += value;
+    EXPECT_NEAR(first, 1450, 5); // P1 SAB in 2025
+    const QString merged =
+        MergedAverageFile::NeoFileMergerhistGraph({hist, ws + "/demo_results/thin_hist.txt", ws + "/demo_results/fast_hist.txt"});
+    Histogram::HistogramData average = Histogram::DataUtilities::ReadDataHist(merged);
+    average.ComputeAverage();
+    EXPECT_EQ(average.Items().size(), 41u * 6u);
 }
 
 #endif

@@ -5,6 +5,8 @@
 #include "GraphFile.h"
 #include "GraphForm.h"
 #include "GraphWindowsArea.h"
+#include "DataUtilities.h"
+#include "HistogramGraphForm.h"
 #include "LineGraphForm.h"
 #include "LineInputParmsForm.h"
 #include "MultipleFilesSelectionForm.h"
@@ -74,6 +76,14 @@ protected:
         area().simpleGraphAveragePlot();
         const QList<GraphForm*> list = area().GraphFormList();
         return list.size() > before ? list.last() : nullptr;
+    }
+
+    QString writeHistogram(const QString& name)
+    {
+        const QString path = ws.filePath(name);
+        EXPECT_TRUE(TestUtil::writeBytes(path, "Year Plot$ Species& 0@10 10@20 Histogram=DBH Units=Trees/ha\n"
+                                               "2025 P1 SAB 10 4\n2025 P1 EPN 3 1\n2030 P1 SAB 8 6\n"));
+        return path;
     }
 
     std::unique_ptr<QueuedVariableDialog> variables;
@@ -317,4 +327,72 @@ TEST_F(GraphWindowsAreaTest, ClosingTheMainWindowTakesTheGraphWindowsAndTheirMer
     form.reset();
     EXPECT_TRUE(w.isNull());
     EXPECT_FALSE(QFileInfo::exists(merged));
+}
+
+namespace {
+
+// The histogram choice, answered for the test's lifetime: everything, or first nothing.
+struct HistogramChoice {
+    int count = 0;
+    bool nothingFirst = false;
+    HistogramChoice()
+    {
+        Histogram::DataUtilities::SetChooseValuesHook([this](QWidget*, Histogram::HistogramData& d) {
+            if (count++ == 0 && nothingFirst)
+                d.SetSelectedTimeValues({});
+            return true;
+        });
+    }
+    ~HistogramChoice() { Histogram::DataUtilities::SetChooseValuesHook({}); }
+};
+
+} // namespace
+
+TEST_F(GraphWindowsAreaTest, ADistributionHistogramOpensFromTheGraphsMenu)
+{
+    HistogramChoice choice;
+    const QString file = writeHistogram("base_hist.txt");
+    // The first choice selects nothing: the file dialog comes again, then the window opens.
+    choice.nothingFirst = true;
+    chooseFile(file);
+    chooseFile(file);
+    form->distributionHistTsItem->trigger();
+    EXPECT_EQ(dialogs->openRequests.size(), 2u);
+    EXPECT_EQ(choice.count, 2);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, "There is no data corresponding to the given variable values.");
+    ASSERT_EQ(area().GraphFormList().size(), 1);
+    auto* w = qobject_cast<HistogramGraphForm*>(area().GraphFormList().first());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Cells().size(), 3u);
+    EXPECT_FALSE(w->manageErrorBarsToolStripMenuItem->menuAction()->isVisible());
+    EXPECT_EQ(form->windowToolStripMenuItem->actions().first()->text(), "Species Histogram");
+    EXPECT_TRUE(logLines().contains("Graph Species Histogram created."));
+    w->close();
+    EXPECT_TRUE(logLines().contains("Species Histogram closed."));
+    EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+TEST_F(GraphWindowsAreaTest, AnAverageHistogramHasItsOwnMergedFileUntilItCloses)
+{
+    HistogramChoice choice;
+    const QStringList files{writeHistogram("a_hist.txt"), writeHistogram("b_hist.txt")};
+    chooseFiles(files);
+    form->averageHistTsItem->trigger();
+    chooseFiles(files);
+    form->averageHistTsItem->trigger();
+    ASSERT_EQ(area().GraphFormList().size(), 2);
+    QPointer<GraphForm> a = area().GraphFormList()[0], b = area().GraphFormList()[1];
+    EXPECT_TRUE(a->manageErrorBarsToolStripMenuItem->menuAction()->isVisible());
+    const QString mergedA = a->MergedFilePath(), mergedB = b->MergedFilePath();
+    ASSERT_FALSE(mergedA.isEmpty());
+    EXPECT_NE(mergedA, mergedB);
+    EXPECT_TRUE(QFileInfo::exists(mergedA) && QFileInfo::exists(mergedB));
+    a->close();
+    EXPECT_FALSE(QFileInfo::exists(mergedA));
+    EXPECT_TRUE(QFileInfo::exists(mergedB));
+    b->close();
+    EXPECT_FALSE(QFileInfo::exists(mergedB));
+    EXPECT_FALSE(QFileInfo::exists(ws.filePath("a_hist_average_tempfile.txt")));
 }

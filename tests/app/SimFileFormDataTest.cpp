@@ -242,3 +242,23 @@ TEST_F(SimFileFormDataTest, EditingShowsTheEntriesAsStoredAndATakenNameAgain)
     EXPECT_TRUE(editor->simdatabtnCANCEL->isEnabled());
     EXPECT_TRUE(dialogs.messages.empty());
 }
+
+TEST_F(SimFileFormDataTest, TheCaptionStaysOnTheProjectWhileSimulationsAreEdited)
+{
+    // The delivered label table: every dialog applies it to every registered window when it is made.
+    QTemporaryDir noLabels;
+    {
+        TestUtil::ScopedCurrentDir here(QStringLiteral(BRANTIX_SOURCE_DIR "/resources"));
+        Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+    }
+    twoSimulations();
+    open();
+    dialogs.execAnswers.push_back(addSimulation("S3", "a.txt"));
+    editor->simdatatoolstripAdd_Click();
+    EXPECT_EQ(editor->windowTitle(), QString("Project : trial"));
+    dialogs.execAnswers.push_back(onDialog([](SimFileForm& d) { d.simfileBtnCancel_Click(); }));
+    editor->editSimulation(1);
+    EXPECT_EQ(editor->windowTitle(), QString("Project : trial"));
+    TestUtil::ScopedCurrentDir empty(noLabels.path());
+    Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+}

@@ -2,7 +2,12 @@
 
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <optional>
+#include <random>
+#include <string>
 
 using Platform::Number::Parser;
 
@@ -92,4 +97,47 @@ TEST(NumberParse, DefaultLocaleIsTheCurrentOne)
     EXPECT_EQ(Platform::Number::ParseDouble(u"2.5"), no);
     QLocale::setDefault(saved);
     EXPECT_EQ(Platform::Number::ParseDouble(u"2.5", QLocale::c()), std::optional<double>(2.5));
+}
+
+TEST(NumberParse, ManyWrittenNumbersReadBackExactly)
+{
+    // Numbers as programs write them, in the C form and with each locale's separator: each
+    // must read back as the nearest double, whatever path the reading takes.
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-320, 308), digits(0, 17), form(0, 3);
+    const std::pair<QLocale, char> locales[] = {{QLocale(QLocale::English, QLocale::UnitedStates), '.'},
+                                                {QLocale(QLocale::French, QLocale::France), ','},
+                                                {QLocale(QLocale::German, QLocale::Germany), ','}};
+    for (const auto& [locale, separator] : locales) {
+        const Parser parser(locale);
+        for (int i = 0; i < 20000; ++i) {
+            const double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+            char text[64];
+            const int f = form(rng);
+            const int d = digits(rng);
+            if (f == 0)
+                std::snprintf(text, sizeof text, "%.*g", d, v);
+            else if (f == 1)
+                std::snprintf(text, sizeof text, "%.*e", d, v);
+            else if (f == 2)
+                std::snprintf(text, sizeof text, "%.*f", d, std::fmod(v, 1e6));
+            else
+                std::snprintf(text, sizeof text, " %d ", int(std::fmod(v, 1e9)));
+            double expected = 0;
+            std::string c(text);
+            c.erase(0, c.find_first_not_of(' '));
+            c.erase(c.find_last_not_of(' ') + 1);
+            const auto res = std::from_chars(c.data(), c.data() + c.size(), expected);
+            if (res.ec == std::errc::result_out_of_range)
+                expected = 0; // too small: reads as zero
+            std::string written(text);
+            for (char& ch : written)
+                if (ch == '.')
+                    ch = separator;
+            const auto got = parser.ToDouble(std::string_view(written));
+            ASSERT_TRUE(got.has_value()) << written;
+            ASSERT_EQ(*got, expected) << written;
+        }
+    }
 }

@@ -437,3 +437,40 @@ TEST(ReadDataFileDeathTest, AFileTooBigForMemoryFailsWithAMessage)
     EXPECT_EXIT(readTooBigAFile(path), ::testing::ExitedWithCode(0), "");
 }
 #endif
+
+TEST(ReadDataFile, LargeMergedFileKeepsTheOrderOfItsLines)
+{
+    // Large enough to be read on several threads: every row must come back in file order, blank
+    // lines skipped and rows without the plotted value left out.
+    ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const int lines = 260000;
+    QByteArray text = "Year\tPlot$\tSpecies&\tBA\t\r\n";
+    text.reserve(lines * 32);
+    for (int r = 0; r < lines; ++r) {
+        if (r % 1000 == 7)
+            text += "\r\n";
+        text += QByteArray::number(2000 + r % 90) + '\t' + QByteArray::number(r / 90) + '\t'
+            + (r % 3 ? "oak" : "pine") + '\t'
+            + (r % 5000 == 11 ? QByteArray("***") : QByteArray::number(r * 0.5, 'f', 1)) + "\t\r\n";
+    }
+    QTemporaryDir dir;
+    const QString path = write(dir, text, QStringLiteral("run1_average_tempfile.txt"));
+    ASSERT_GT(text.size(), 4 << 20);
+    ScriptedVariableDialog variables;
+    variables.accept({{var("Plot", 1)}, {var("Species", 2)}, {var("BA", 3)}});
+    InputDataLine data;
+    Shape shape = Shape::stratifiedGraph;
+    ASSERT_EQ(GraphDataFile::ReadDataFile(shape, {"run1.txt"}, path, data), 0);
+    const auto& rows = data.ItemList();
+    ASSERT_EQ(rows.size(), size_t(lines - lines / 5000 - (lines % 5000 > 11 ? 1 : 0)));
+    size_t i = 0;
+    for (int r = 0; r < lines; ++r) {
+        if (r % 5000 == 11)
+            continue;
+        const InputDataLine::Item& row = rows[i++];
+        ASSERT_EQ(row.year, 2000 + r % 90) << r;
+        ASSERT_EQ(row.ThirdStratVar, QString::number(r / 90)) << r;
+        ASSERT_EQ(row.species, r % 3 ? "oak" : "pine") << r;
+        ASSERT_EQ(row.var, r * 0.5) << r;
+    }
+}

@@ -151,6 +151,41 @@ TEST(StratifiedAverage, OneRowPerStratumCategoryAndYear)
     EXPECT_EQ(rows[0].var1, NoValue);
 }
 
+TEST(StratifiedAverage, LargeTablesGroupInOrderOfFirstAppearanceWithExactSums)
+{
+    // Enough rows to be shared among threads: the groups keep the order in which they first
+    // appear, and each one's sums are taken in the order of its rows (bit for bit the same
+    // as one pass).
+    InputDataLine d;
+    const int files = 7, groups = 12000;
+    std::vector<double> sum(groups, 0.0), squares(groups, 0.0);
+    std::vector<int> order(groups);
+    for (int g = 0; g < groups; ++g)
+        order[size_t(g)] = (g * 7919) % groups; // first appearance in a scrambled order
+    for (int f = 0; f < files; ++f)
+        for (int k = 0; k < groups; ++k) {
+            const int g = order[size_t(k)];
+            const double v = 0.1 * g + 0.37 * f + 1e-3 * (k % 11);
+            sum[size_t(g)] += v;
+            squares[size_t(g)] += v * v;
+            d.AddItem(strat(QString::number(g % 13), QString::number(g / 13), "p", 2000 + g % 50, g % 2 ? "Oak" : "Fir", v));
+        }
+    d.ComputeStratifiedAverage();
+    const auto& rows = d.ItemList();
+    ASSERT_EQ(rows.size(), size_t(groups));
+    for (int k = 0; k < groups; ++k) {
+        const int g = order[size_t(k)];
+        const Item& row = rows[size_t(k)];
+        ASSERT_EQ(row.ThirdStratVar, QString::number(g % 13)) << k;
+        ASSERT_EQ(row.Plot_ID, QString::number(g / 13)) << k;
+        ASSERT_EQ(row.year, 2000 + g % 50) << k;
+        const double mean = sum[size_t(g)] / files;
+        ASSERT_EQ(row.var, mean) << k;
+        const double variance = squares[size_t(g)] / files - mean * mean;
+        ASSERT_EQ(row.stddev, variance > 0 ? std::sqrt(variance) : 0.0) << k;
+    }
+}
+
 TEST(StratifiedAverage, ValuesHoldingTheJoiningCharacterStayApartAndIntact)
 {
     // joined as text, both rows would read "a@b@c@@2000"

@@ -194,13 +194,20 @@ TEST_F(LineGraphFormTest, BackInTheStratumDialogShowsTheVariableDialogAgainWitho
     const GraphDataFile::VariableLists chosen{{column("Plot", 1)}, {}, {column("BA", 2)}};
     variables.ok(chosen);
     variables.ok(chosen, "Second");
-    stratumBack();
+    // While the user goes back, a chosen file changes: the window reads its own merged file
+    // again instead of merging over it.
+    dialogs.execAnswers.push_back([&](QDialog& d) {
+        TestUtil::writeBytes(files[1], "Year Plot$ BA VOL Extra\n2000 P1 1 2 3\n");
+        static_cast<LineInputParmsForm&>(d).lineBtnBack->click();
+        return d.result();
+    });
     stratumOk();
     auto w = std::make_unique<LineGraphForm>(Shape::stratifiedGraph, files, Computation::Average);
     w->Load();
     ASSERT_EQ(w->DataLoadStatus(), 1);
     ASSERT_NE(w->GraphDetails(), nullptr);
-    EXPECT_EQ(variables.shapes.size(), 2u);
+    ASSERT_EQ(variables.shapes.size(), 2u);
+    EXPECT_EQ(variables.lists[1], variables.lists[0]);
     EXPECT_EQ(w->Shape(), Shape::stratGraphNOcateg);
     EXPECT_EQ(w->GraphDetails()->Details().Title(), QString("Second"));
     EXPECT_EQ(w->GraphDetails()->YrsIntrvls(), 10);
