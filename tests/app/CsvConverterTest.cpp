@@ -136,14 +136,16 @@ TEST(CsvConverter, AFullDiskLeavesNoPartOfATextFile)
     for (const bool oldFile : {false, true}) {
         SCOPED_TRACE(oldFile);
         QFile::remove(out);
-        if (oldFile)
+        if (oldFile) {
             ASSERT_TRUE(TestUtil::writeBytes(out, "old text"));
+        }
         TestUtil::FileSizeLimit full(100000);
         EXPECT_THROW(toText(QFile::encodeName(in).toStdString()), CsvConversionError);
-        if (oldFile)
+        if (oldFile) {
             EXPECT_EQ(TestUtil::readBytes(out), QByteArray("old text"));
-        else
+        } else {
             EXPECT_FALSE(QFile::exists(out));
+        }
     }
     EXPECT_EQ(TestUtil::filesIn(dir.path()).size(), 2); // in.csv, in.txt
 }
