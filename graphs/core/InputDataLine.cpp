@@ -221,6 +221,12 @@ void InputDataLine::Reserve(qsizetype rows, bool stratified)
         item2List.reserve(size_t(rows));
 }
 
+void InputDataLine::ReleaseRows()
+{
+    std::vector<Item>().swap(itemList);
+    std::vector<Item2>().swap(item2List);
+}
+
 // ---------------------------------------------------------------- averages
 
 void InputDataLine::ComputeSimpleAverage()
