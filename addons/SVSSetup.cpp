@@ -7,6 +7,7 @@
 
 #include <QCollator>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,7 +17,23 @@ namespace Kelvo {
 
 namespace {
 const char* const NoYearMessage = "Please select one or more year.";
-}
+
+void toggle(QListWidgetItem* item) { item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+
+// The years are not user-checkable (see below), so Space ticks the current year here.
+class SpaceTicks : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space)
+            return false;
+        if (QListWidgetItem* item = static_cast<QListWidget*>(watched)->currentItem())
+            toggle(item);
+        return true;
+    }
+};
+} // namespace
 
 SVSSetup::SVSSetup(Trees& _trs, InfoTrees& _infoTrees, QWidget* owner)
     : QDialog(owner)
@@ -40,9 +57,8 @@ SVSSetup::SVSSetup(Trees& _trs, InfoTrees& _infoTrees, QWidget* owner)
     svsBtnCancel = NamedControl<QPushButton>(this, "svsBtnCancel", "Cancel", QRect(335, 166, 75, 23));
 
     // One click ticks a year.
-    connect(checkedListBox1, &QListWidget::itemClicked, this, [](QListWidgetItem* item) {
-        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    });
+    connect(checkedListBox1, &QListWidget::itemClicked, this, toggle);
+    checkedListBox1->installEventFilter(new SpaceTicks(checkedListBox1));
     connect(comboBox3, &QComboBox::currentIndexChanged, this, &SVSSetup::comboBox3_SelectedIndexChanged);
     connect(comboBox1, &QComboBox::currentIndexChanged, this, &SVSSetup::comboBox1_SelectedIndexChanged);
     connect(comboBox2, &QComboBox::activated, this, &SVSSetup::comboBox2_SelectedIndexChanged);

@@ -1,5 +1,10 @@
 #include "CsvConverter.h"
 
+#include "IOError.h"
+#include "SafeFile.h"
+
+#include <QFile>
+
 #include <csv.h>
 
 #include <bit>
@@ -101,7 +106,7 @@ constexpr size_t WriteSize = 1 << 20;
 // still turn out to be the end of the last line stays in the buffer until more text follows it:
 // a trailing " \r\n", or the blank after a field of a record not ended yet (its remaining
 // fields may all be empty). At the end a trailing " \r\n" is dropped.
-void flushOutput(FILE* out, CsvLine& line, bool atEnd)
+void flushOutput(Platform::SafeFile& out, CsvLine& line, bool atEnd)
 {
     if (line.size < WriteSize && !atEnd)
         return;
@@ -110,9 +115,9 @@ void flushOutput(FILE* out, CsvLine& line, bool atEnd)
     const bool lineEnd = n >= 3 && t[n - 3] == ' ' && t[n - 2] == '\r' && t[n - 1] == '\n';
     const size_t kept = lineEnd ? 3 : (!atEnd && n >= 1 && t[n - 1] == ' ') ? 1 : 0;
     n -= kept;
-    // Nothing built yet means no buffer at all: fwrite must not see a null pointer.
+    // Nothing built yet means no buffer at all.
     if (n > 0)
-        std::fwrite(t, 1, n, out);
+        out.write(t, qint64(n));
     line.size = 0;
     if (kept > 0 && !atEnd) {
         std::memmove(line.text.data(), t + n, kept);
@@ -174,11 +179,11 @@ void convertCSV(const std::string& originalfilename, const std::string& outputfi
     File in(std::fopen(originalfilename.c_str(), "rb"));
     if (!in)
         throw CsvConversionError(describe("Could not open the CSV file", originalfilename, errno));
-    File out(std::fopen(outputfilename.c_str(), "wb"));
-    if (!out)
-        throw CsvConversionError(describe("Could not create the text file", outputfilename, errno));
+    // A conversion that fails half-way leaves the old text file (or none), never a part of one.
+    Platform::SafeFile out(QFile::decodeName(outputfilename.c_str()));
+    if (out.Failed())
+        throw CsvConversionError("Could not create the text file '" + outputfilename + "': " + out.Reason().toStdString());
     std::setvbuf(in.get(), nullptr, _IOFBF, 1 << 16);
-    std::setvbuf(out.get(), nullptr, _IONBF, 0);
 
     // The header line is dropped whole, however long it is.
     for (int c = std::getc(in.get()); c != EOF && c != '\n'; c = std::getc(in.get())) {
@@ -196,16 +201,19 @@ void convertCSV(const std::string& originalfilename, const std::string& outputfi
         if (csv_parse(&parser, buf, n, concatstr, appendline, &line) != n)
             throw CsvConversionError("Could not parse the CSV file '" + originalfilename +
                                      "': " + csv_strerror(csv_error(&parser)));
-        flushOutput(out.get(), line, false);
+        flushOutput(out, line, false);
     }
     if (std::ferror(in.get()))
         throw CsvConversionError(describe("Could not read the CSV file", originalfilename, errno));
     // A last record without a line end is delivered here.
     csv_fini(&parser, concatstr, appendline, &line);
-    flushOutput(out.get(), line, true);
+    flushOutput(out, line, true);
 
-    if (std::ferror(out.get()) || std::fclose(out.release()) != 0)
-        throw CsvConversionError(describe("Could not write the text file", outputfilename, errno));
+    try {
+        out.Commit();
+    } catch (const Platform::IOError&) {
+        throw CsvConversionError("Could not write the text file '" + outputfilename + "': " + out.Reason().toStdString());
+    }
 }
 
 std::string toText(const std::string& originalfilename)

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QWindow>
 
 namespace Kelvo {
 
@@ -125,6 +126,11 @@ int GraphWindowsArea::newGraphForm(Kind kind, Shape shape, const QString&, Compu
     if (status == 1 && window->GraphDetails()) {
         connect(window, &GraphForm::closed, this, [this, window] { graphForm_Close(window); });
         graphFormList << QPointer<GraphForm>(window);
+        // Shown without an owner: the main window may come in front of it. It stays the main
+        // window's child, so that it goes when the main window goes.
+        window->winId();
+        if (QWindow* handle = window->windowHandle())
+            handle->setTransientParent(nullptr);
         window->show();
         RefreshMenus();
         return status;

@@ -1,7 +1,11 @@
 #include "ProjectFile.h"
 
+#include "IOError.h"
+
 #include "TextFile.h"
 #include "TextLines.h"
+
+#include <QHash>
 
 #include <optional>
 
@@ -75,24 +79,74 @@ void Write(const QString& filePath, const QStringList& simulations, const Commen
     w.Commit();
 }
 
-void FindComponent(Comment& comment, const QStringList& simulations, qsizetype first)
-{
-    for (int type = ModelEntry; type <= OutputEntry; ++type) {
-        const QStringList lines = Platform::SplitLines(simulations.value(first + type));
-        const qsizetype pos = lines.lastIndexOf(comment.Component_Text);
-        if (pos >= 0) {
-            comment.ComponentType = type;
-            comment.ComponentPos = static_cast<int32_t>(pos);
-            return;
+namespace {
+
+// The lines of a simulation's entries, looked up by text: finding every comment's component
+// costs one pass over the entries, however many comments there are.
+class ComponentIndex {
+public:
+    ComponentIndex(const QStringList& simulations, qsizetype first)
+        : m_name(simulations.value(first + NameEntry))
+    {
+        for (int type = ModelEntry; type <= OutputEntry; ++type) {
+            const QStringList lines = Platform::SplitLines(simulations.value(first + type));
+            QHash<QString, int32_t>& last = m_last[type - ModelEntry];
+            last.reserve(lines.size());
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                last.insert(lines[i], static_cast<int32_t>(i));
         }
     }
-    comment.ComponentType = NameEntry;
-    comment.ComponentPos = simulations.value(first + NameEntry) == comment.Component_Text ? 0 : -1;
+    void find(Comment& comment) const
+    {
+        for (int type = ModelEntry; type <= OutputEntry; ++type) {
+            const auto it = m_last[type - ModelEntry].constFind(comment.Component_Text);
+            if (it != m_last[type - ModelEntry].constEnd()) {
+                comment.ComponentType = type;
+                comment.ComponentPos = *it;
+                return;
+            }
+        }
+        comment.ComponentType = NameEntry;
+        comment.ComponentPos = m_name == comment.Component_Text ? 0 : -1;
+    }
+
+private:
+    QString m_name;
+    QHash<QString, int32_t> m_last[OutputEntry]; // the last index of each line, per entry
+};
+
+bool isMarker(const QString& line)
+{
+    return line == SimulationMarker || line == InterMarker || line == OutPutMarker || line == CommentsMarker;
+}
+
+// A file with text in it but none of the markers is something else than a project (an output
+// table, a binary file): reading it would give an empty project and a results folder.
+bool looksLikeAProject(Platform::TextReader copy)
+{
+    bool text = false;
+    while (const auto line = copy.ReadLine()) {
+        if (isMarker(*line))
+            return true;
+        text = text || !line->trimmed().isEmpty();
+    }
+    return !text;
+}
+
+} // namespace
+
+void FindComponent(Comment& comment, const QStringList& simulations, qsizetype first)
+{
+    ComponentIndex(simulations, first).find(comment);
 }
 
 void Read(const QString& filePath, QStringList& simulations, CommentListList& comments)
 {
     Platform::TextReader reader = Platform::TextReader::Open(filePath);
+    if (!looksLikeAProject(reader))
+        throw Platform::IOError(QStringLiteral("The file '%1' is not a project file: it has none of the lines that "
+                                               "mark a project's simulations and comments.")
+                                    .arg(filePath));
     Lines in(reader);
     QStringList sims;
     CommentListList lists;
@@ -122,6 +176,9 @@ void Read(const QString& filePath, QStringList& simulations, CommentListList& co
     while (is(line, SimulationMarker)) {
         CommentList list;
         const qsizetype first = block * EntryCount;
+        std::optional<ComponentIndex> index;
+        if (block < simCount)
+            index.emplace(sims, first);
         line = in.read();
         while (!is(line, SimulationMarker) && in.more()) {
             auto c = std::make_shared<Comment>();
@@ -129,7 +186,7 @@ void Read(const QString& filePath, QStringList& simulations, CommentListList& co
             c->Text = in.readOrEmpty();
             if (block < simCount) {
                 c->SimulationName = sims[first + NameEntry];
-                FindComponent(*c, sims, first);
+                index->find(*c);
             }
             list << c;
             line = in.read();

@@ -20,8 +20,9 @@ enum Entry { NameEntry = 0, ModelEntry = 1, InitEntry = 2, InterEntry = 3, Outpu
 void Write(const QString& filePath, const QStringList& simulations, const CommentListList& comments);
 
 // Reads the project file `filePath`: replaces `simulations` and `comments` (five entries and one
-// comment list per simulation). Throws Platform::IOError when the file cannot be read, and then
-// leaves both untouched.
+// comment list per simulation). Throws Platform::IOError when the file cannot be read, or when
+// it has text but none of the four markers (it is no project; an empty file is a project
+// without simulations), and then leaves both untouched.
 void Read(const QString& filePath, QStringList& simulations, CommentListList& comments);
 
 // Finds a comment's line again in its simulation (entries from `first`): sets ComponentType and

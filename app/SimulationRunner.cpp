@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <algorithm>
@@ -17,6 +19,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <csignal>
 #endif
 
 namespace Kelvo {
@@ -49,7 +53,12 @@ SimulationRunner::~SimulationRunner()
             continue;
         p->disconnect();
         p->setParent(nullptr);
+        if (p->console)
+            p->console->forgetDone();
     }
+    for (ModelProcess* p : findChildren<ModelProcess*>(Qt::FindDirectChildrenOnly))
+        if (p->console)
+            p->console->forgetDone();
 }
 
 QString SimulationRunner::text(const char* english, const char* french) const
@@ -111,6 +120,7 @@ void SimulationRunner::startNextSimulation()
             simX = int(m_simulations.size());
             throw RunError(QStringLiteral("The project's simulation list ends inside a simulation."));
         }
+        const QString simulationName = m_simulations[simX];
         modelName = m_simulations[simX + 1];
         const QString initFiles = m_simulations[simX + 2];
         const QString interFiles = m_simulations[simX + 3];
@@ -129,6 +139,7 @@ void SimulationRunner::startNextSimulation()
                                           : Platform::Path::Combine(workspace, m_projFileName ? m_projFileName() : QString());
 
         auto* p = new ModelProcess(this);
+        p->simulationName = simulationName;
         p->setProgram(program);
         p->setArguments({});
         p->setWorkingDirectory(workingFolder);
@@ -136,6 +147,10 @@ void SimulationRunner::startNextSimulation()
 #ifdef Q_OS_WIN
         p->setCreateProcessArgumentsModifier(
             [](QProcess::CreateProcessArguments* args) { args->flags |= CREATE_NO_WINDOW; });
+#else
+        // A model still writing to its console when the program closes goes on by itself: its
+        // writes then fail instead of killing it.
+        p->setChildProcessModifier([] { ::signal(SIGPIPE, SIG_IGN); });
 #endif
         p->console = std::make_unique<ConsoleReader>([p](const QString& line) { ConsoleHandler(p, line); });
         connect(p, &QProcess::readyReadStandardOutput, this, [p] { p->console->feed(0, p->readAllStandardOutput()); });
@@ -148,6 +163,15 @@ void SimulationRunner::startNextSimulation()
         // Queued, so that an exit noticed while input is being written (or inside a message
         // box) never re-enters the sequencer.
         QPointer<ModelProcess> guarded(p);
+        // The input goes to the model as it reads it, without holding up the window; a model
+        // that stops reading makes the write fail here, later.
+        connect(
+            p, &QProcess::errorOccurred, this,
+            [this, guarded](QProcess::ProcessError error) {
+                if (guarded && error == QProcess::WriteError)
+                    inputWriteFailed(guarded);
+            },
+            Qt::QueuedConnection);
         connect(
             p, &QProcess::finished, this,
             [this, guarded] {
@@ -162,7 +186,7 @@ void SimulationRunner::startNextSimulation()
 
         p->start(QIODevice::ReadWrite);
         if (!p->waitForStarted())
-            throw RunError(program + QStringLiteral(": ") + p->errorString());
+            throw RunError(startFailure(simulationName, program, p->errorString()));
         started = p;
         ProcessList.append(p);
         setEnabled(m_menus.stop, true);
@@ -192,8 +216,10 @@ void SimulationRunner::startNextSimulation()
         const QString message = QString::fromUtf8(e.what());
         if (started) {
             // The model's exit goes on with the run; Stop still has it to kill.
-            if (started->state() != QProcess::NotRunning)
+            if (started->state() != QProcess::NotRunning) {
+                started->killedByRun = true;
                 started->kill();
+            }
         } else {
             m_running = false;
             enableAfterRun(false);
@@ -203,32 +229,94 @@ void SimulationRunner::startNextSimulation()
     }
 }
 
+QString SimulationRunner::startFailure(const QString& simulation, const QString& program, const QString& reason) const
+{
+    // The system's words without the name of the call that failed ("execvp: ...").
+    QString why = reason;
+    why.remove(QRegularExpression(QStringLiteral("^exec\\w*: ")));
+    const QFileInfo file(program);
+    if (!file.isFile())
+        return text("Simulation \"%1\": the model program \"%2\" could not be started (%3). Check the model's name "
+                    "in the project: it must name a program in the workspace, or give its full path.",
+                    "Simulation \"%1\" : le programme du modèle \"%2\" n'a pas pu être lancé (%3). Vérifiez le nom "
+                    "du modèle dans le projet : il doit nommer un programme de l'espace de travail, ou donner son "
+                    "chemin complet.")
+            .arg(simulation, program, why);
+    return text("Simulation \"%1\": the model program \"%2\" could not be started (%3). Check that it is a program "
+                "and that it may be run (its run permission).",
+                "Simulation \"%1\" : le programme du modèle \"%2\" n'a pas pu être lancé (%3). Vérifiez que c'est "
+                "bien un programme et qu'il peut être exécuté (droit d'exécution).")
+        .arg(simulation, program, why);
+}
+
 void SimulationRunner::writeInputLine(ModelProcess* process, const QByteArray& line)
 {
     const QByteArray data = line + "\r\n";
-    const auto fail = [&] {
+    // Queued in the process object and written as the model reads: a model that reads slowly,
+    // or not at all, never holds up the window (nor Stop).
+    if (process->inputFailed || process->state() != QProcess::Running || process->write(data) != data.size())
         throw RunError(QStringLiteral("Could not write to the standard input of %1: %2")
                            .arg(Platform::Path::GetFileName(process->program()), process->errorString()));
-    };
-    if (process->state() != QProcess::Running || process->write(data) != data.size())
-        fail();
-    // Each line reaches the model at once.
-    if (process->bytesToWrite() > 0 && !process->waitForBytesWritten(WriteTimeoutMs))
-        fail();
+}
+
+void SimulationRunner::inputWriteFailed(ModelProcess* process)
+{
+    // A model killed on purpose refuses the rest of its input: no news.
+    if (process->inputFailed || process->killedByRun)
+        return;
+    process->inputFailed = true;
+    // As a failure while the lines were written: the model is killed, and its exit goes on
+    // with the run.
+    if (process->state() != QProcess::NotRunning) {
+        process->killedByRun = true;
+        process->kill();
+    }
+    reportFailure(QStringLiteral("Could not write to the standard input of %1: %2")
+                      .arg(Platform::Path::GetFileName(process->program()), process->errorString()));
 }
 
 void SimulationRunner::simulationProcess_Exited(ModelProcess* sender)
 {
     if (!m_running)
         return;
+    setEnabled(m_menus.stop, false);
+    if (!sender->console) {
+        consoleDrained(sender);
+        return;
+    }
+    // Every console line of the model goes before its finish line. The reader may still be
+    // handing lines over: the rest of the exit waits for it without holding up the window.
+    QPointer<ModelProcess> guarded(sender);
+    sender->console->finish([this, guarded] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, guarded] {
+                if (guarded)
+                    consoleDrained(guarded);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SimulationRunner::consoleDrained(ModelProcess* sender)
+{
+    if (!m_running)
+        return;
     AppGlobals::Guard(m_dialogParent, [&] {
-        setEnabled(m_menus.stop, false);
-        // Every console line of the model goes before its finish line.
-        if (sender->console)
-            sender->console->finish();
         const QDateTime exitTime = sender->exitTime.isValid() ? sender->exitTime : QDateTime::currentDateTime();
-        Platform::Trace::WriteLine(Platform::Path::GetFileName(sender->program()) + QStringLiteral(" ---->finished on ") +
-                                   Platform::GeneralDateTime(exitTime));
+        const QString program = Platform::Path::GetFileName(sender->program());
+        Platform::Trace::WriteLine(program + QStringLiteral(" ---->finished on ") + Platform::GeneralDateTime(exitTime));
+        if (!sender->killedByRun) {
+            if (sender->exitStatus() == QProcess::CrashExit)
+                Platform::Trace::WriteLine(text("-Simulation \"%1\": the model %2 crashed",
+                                                "-Simulation \"%1\" : le modèle %2 s'est arrêté brutalement")
+                                               .arg(sender->simulationName, program));
+            else if (sender->exitCode() != 0)
+                Platform::Trace::WriteLine(text("-Simulation \"%1\": the model %2 ended with exit code %3",
+                                                "-Simulation \"%1\" : le modèle %2 s'est terminé avec le code %3")
+                                               .arg(sender->simulationName, program)
+                                               .arg(sender->exitCode()));
+        }
         Platform::Trace::WriteLine(QString(""));
         startNextSimulation();
     });
@@ -239,8 +327,10 @@ void SimulationRunner::stop()
     // The run position moves first, so the exit the kill causes ends the run.
     simX = std::max<int>(StoppedPosition, int(m_simulations.size()));
     for (const QPointer<ModelProcess>& p : ProcessList)
-        if (p && p->state() != QProcess::NotRunning)
+        if (p && p->state() != QProcess::NotRunning) {
+            p->killedByRun = true;
             p->kill();
+        }
 }
 
 void SimulationRunner::ConsoleHandler(ModelProcess* /*sendingProcess*/, const QString& outLine)

@@ -24,6 +24,9 @@ public:
     using QProcess::QProcess;
     QDateTime exitTime;
     std::unique_ptr<ConsoleReader> console;
+    QString simulationName;
+    bool killedByRun = false; // Stop or a failed input: its end is no news
+    bool inputFailed = false;
 };
 
 // Runs the simulations of the open project one after another: starts each model program,
@@ -66,7 +69,6 @@ public:
 
     // Run position after Stop: past the end of any project.
     static constexpr int StoppedPosition = 65535;
-    static constexpr int WriteTimeoutMs = 10000;
 
 signals:
     // The run has ended (all simulations done, stopped, or a model could not be started).
@@ -74,6 +76,10 @@ signals:
 
 private:
     void simulationProcess_Exited(ModelProcess* sender);
+    // The rest of the exit, once every console line of the model is in the log.
+    void consoleDrained(ModelProcess* sender);
+    void inputWriteFailed(ModelProcess* process);
+    QString startFailure(const QString& simulation, const QString& program, const QString& reason) const;
     // One console line of a model (either stream); runs on the model's console-reader thread.
     static void ConsoleHandler(ModelProcess* sendingProcess, const QString& outLine);
     void writeInputLine(ModelProcess* process, const QByteArray& line);

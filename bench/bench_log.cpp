@@ -66,8 +66,8 @@ void BM_LogLinesFromWorker(benchmark::State& state)
 }
 BENCHMARK(BM_LogLinesFromWorker)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same lines written on the UI thread itself, appended at once, until the window has
-// caught up (laid out, scrolled and painted).
+// The same lines written on the UI thread itself, appended at once, then one turn of the event
+// loop (where the list catches up with them), as the worker's lines are counted once in the list.
 void BM_LogLinesOnUiThread(benchmark::State& state)
 {
     QTemporaryDir exe;

@@ -1,11 +1,13 @@
 #include "ImageExport.h"
 
+#include "IOError.h"
+#include "SafeFile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QDir>
 #include <QtEndian>
@@ -506,19 +508,12 @@ bool Write(const QImage& image, const QString& path, ImageFormat format, QString
         setError(error, QStringLiteral("The image could not be saved to %1: %2").arg(path, why));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("The image could not be saved to %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        setError(error, QStringLiteral("The image could not be saved to %1: %2").arg(path, reason));
-        return false;
-    }
-    if (!file.commit()) {
-        setError(error, QStringLiteral("The image could not be saved to %1: %2").arg(path, file.errorString()));
+    SafeFile file(path);
+    file.write(bytes);
+    try {
+        file.Commit();
+    } catch (const IOError&) {
+        setError(error, QStringLiteral("The image could not be saved to %1: %2").arg(path, file.Reason()));
         return false;
     }
     return true;

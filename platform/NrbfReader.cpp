@@ -28,7 +28,7 @@ public:
     // All of the stream in memory: primitive arrays are views into it.
     StreamReader(const QByteArray& bytes, const ReadPolicy& policy, ArrayStorage* storage)
         : m_bytes(bytes), m_begin(bytes.constData()), m_p(m_begin), m_end(m_begin + bytes.size()),
-          m_policy(policy), m_storage(storage)
+          m_policy(policy), m_storage(storage), m_budget(budgetFor(std::uint64_t(bytes.size())))
     {
     }
     // The stream is the rest of a random-access device, read a window at a time; primitive
@@ -40,6 +40,7 @@ public:
         if (device.isSequential())
             throw FormatError(QStringLiteral("The stream must be read from a file."));
         m_deviceLeft = std::uint64_t(std::max<qint64>(device.size() - device.pos(), 0));
+        m_budget = budgetFor(m_deviceLeft);
     }
 
     Document read()
@@ -81,6 +82,20 @@ public:
     }
 
 private:
+    // --- what the stream makes the reader hold ---
+    // A graph file's memory is mostly its tables, about as large as the file; a stream of many
+    // tiny records (or long runs of nulls) would make the reader hold far more than its size.
+    static std::uint64_t budgetFor(std::uint64_t streamSize) { return 16 * streamSize + (std::uint64_t(4) << 20); }
+    void hold(std::uint64_t bytes)
+    {
+        m_held += bytes;
+        if (m_held > m_budget)
+            fail(QStringLiteral("The stream holds more objects than a file of its size can (%1 bytes for %2).")
+                     .arg(qulonglong(m_held))
+                     .arg(qulonglong(m_budget)));
+    }
+    static constexpr std::uint64_t ObjectCost = sizeof(Object) + 128; // with its places in the tables
+
     // --- errors and bytes ---
     std::size_t offset() const { return m_windowOffset + std::size_t(m_p - m_begin); }
     [[noreturn]] void failAt(std::size_t at, const QString& what) const
@@ -164,6 +179,7 @@ private:
                 break;
         }
         need(length);
+        hold(2 * std::uint64_t(length));
         const QString s = QString::fromUtf8(m_p, qsizetype(length));
         m_p += length;
         return s;
@@ -186,6 +202,11 @@ private:
             fail(QStringLiteral("An object has the id %1.").arg(id));
         if (!m_allIds.insert(id).second)
             fail(QStringLiteral("Two objects have the id %1.").arg(id));
+        // The root comes first (the platform's serializer and ours both write it first): a
+        // stream that begins with another object is refused before it is read any further.
+        if (m_allIds.size() == 1 && id != m_rootId)
+            fail(QStringLiteral("The stream begins with object %1, not with its root object %2.").arg(id).arg(m_rootId));
+        hold(ObjectCost);
     }
     void addTopLevel(std::shared_ptr<Object> obj)
     {
@@ -341,6 +362,7 @@ private:
         obj->id = id;
         ClassObject body;
         body.cls = cls;
+        hold(cls->memberTypes.size() * sizeof(Value));
         body.members.reserve(cls->memberTypes.size());
         if (!inPlace)
             m_current = id;
@@ -426,6 +448,7 @@ private:
         m_objectElements += n;
         if (m_objectElements > m_policy.MaxObjectElements())
             fail(QStringLiteral("The stream holds too many array elements."));
+        hold(std::uint64_t(n) * sizeof(Value));
         a.elements.reserve(std::size_t(std::min<std::int64_t>(n, 1024)));
         std::int64_t filled = 0;
         while (filled < n) {
@@ -458,6 +481,7 @@ private:
         if (n > std::int64_t(left() / std::size_t(size)))
             fail(QStringLiteral("An array of %1 values is longer than the rest of the stream.").arg(n));
         const std::size_t bytes = std::size_t(n) * std::size_t(size);
+        hold(bytes);
         char* to = m_storage ? m_storage->Allocate(id, a, bytes) : nullptr;
         if (!to && !m_device && std::endian::native == std::endian::little) {
             a.primitiveData = QByteArray::fromRawData(m_p, qsizetype(bytes));
@@ -474,8 +498,11 @@ private:
         if (here)
             std::memcpy(to, m_p, here);
         m_p += here;
-        if (bytes > here)
+        if (bytes > here) {
+            // Straight from the device, past the window: the stream offset moves on with it.
             fromDevice(to + here, bytes - here);
+            m_windowOffset += bytes - here;
+        }
         if constexpr (std::endian::native == std::endian::big) {
             for (std::size_t i = 0; i < bytes; i += std::size_t(size))
                 std::reverse(to + i, to + i + size);
@@ -638,6 +665,8 @@ private:
     std::int32_t m_rootId = 0;
     std::int32_t m_current = 0; // the top-level object whose record is being read
     std::int64_t m_objectElements = 0;
+    std::uint64_t m_budget = 0;
+    std::uint64_t m_held = 0;
     QHash<std::int32_t, QString> m_libraries;
     std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> m_classes;
     std::unordered_map<std::int32_t, std::shared_ptr<Object>> m_objects; // referable objects

@@ -1,22 +1,41 @@
 #include "TextFile.h"
 
 #include "IOError.h"
+#include "SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace Platform {
 
+QString DecodeUtf8(QByteArrayView bytes)
+{
+    // Stateless: an incomplete character at the end becomes U+FFFD instead of vanishing.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 QString DecodeText(const QByteArray& bytes)
 {
-    auto enc = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(enc.value_or(QStringConverter::Utf8), QStringConverter::Flag::Default);
-    QString text = decoder.decode(bytes);
-    // the decoder keeps a UTF-8 BOM as U+FEFF only when it is told not to skip it; make sure
-    if (!text.isEmpty() && text[0] == QChar(0xFEFF))
-        text.remove(0, 1);
+    // Exactly one byte-order mark is the mark; a second one is text (U+FEFF), as anywhere else.
+    const auto enc = QStringConverter::encodingForData(bytes);
+    if (!enc || *enc == QStringConverter::Utf8) {
+        const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+        return DecodeUtf8(QByteArrayView(bytes).sliced(bom ? 3 : 0));
+    }
+    const qsizetype bomSize = (*enc == QStringConverter::Utf32LE || *enc == QStringConverter::Utf32BE) ? 4 : 2;
+    QStringDecoder decoder(*enc, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(QByteArrayView(bytes).sliced(bomSize));
+    // A surrogate without its partner is no character: U+FFFD, as a malformed UTF-8 sequence.
+    QChar* c = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (c[i].isHighSurrogate() && i + 1 < n && c[i + 1].isLowSurrogate())
+            ++i;
+        else if (c[i].isSurrogate())
+            c[i] = QChar::ReplacementCharacter;
+    }
     return text;
 }
 
@@ -74,30 +93,17 @@ QStringList ReadAllLines(const QString& path)
 }
 
 struct TextWriter::Impl {
-    QSaveFile file;
-    QByteArray buffer;
-    QString error;
-    bool failed = false;
-    bool done = false;
-
     explicit Impl(const QString& path)
         : file(path)
     {
-        if (!file.open(QIODevice::WriteOnly)) {
-            failed = true;
-            error = QStringLiteral("Could not write file '%1': %2").arg(path, file.errorString());
-        }
     }
+    SafeFile file;
+    QByteArray buffer;
+
     void flush()
     {
-        if (failed || buffer.isEmpty())
-            return;
-        // QSaveFile::commit() does not notice a failed flush of its own buffer (a short write on
-        // a full disk), so flush here and check.
-        if (file.write(buffer) != buffer.size() || !file.flush()) {
-            failed = true;
-            error = QStringLiteral("Could not write file '%1': %2").arg(file.fileName(), file.errorString());
-        }
+        if (!buffer.isEmpty())
+            file.write(buffer);
         buffer.clear();
     }
 };
@@ -107,12 +113,7 @@ TextWriter::TextWriter(const QString& path)
 {
 }
 
-TextWriter::~TextWriter()
-{
-    if (!d->done)
-        d->file.cancelWriting();
-    delete d;
-}
+TextWriter::~TextWriter() { delete d; }
 
 void TextWriter::Write(const QString& text)
 {
@@ -139,15 +140,7 @@ void TextWriter::WriteLine() { d->buffer += "\r\n"; }
 void TextWriter::Commit()
 {
     d->flush();
-    d->done = true;
-    if (!d->failed && !d->file.commit()) {
-        d->failed = true;
-        d->error = QStringLiteral("Could not write file '%1': %2").arg(d->file.fileName(), d->file.errorString());
-    }
-    if (d->failed) {
-        d->file.cancelWriting();
-        throw IOError(d->error);
-    }
+    d->file.Commit();
 }
 
 void WriteAllLines(const QString& path, const QStringList& lines)

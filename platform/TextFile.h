@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -27,8 +28,13 @@ private:
     qsizetype m_pos = 0;
 };
 
-// Decodes bytes as the readers do (BOM, else UTF-8).
+// Decodes bytes as both text readers do: a byte-order mark (UTF-8, UTF-16, UTF-32) decides the
+// encoding and is dropped, else UTF-8. Only the first mark is dropped: a second one, like a
+// U+FEFF anywhere else, is text. A malformed or incomplete sequence, also at the very end, and a
+// lone UTF-16 surrogate each become U+FFFD.
 QString DecodeText(const QByteArray& bytes);
+// UTF-8 bytes without a mark, by the same rule.
+QString DecodeUtf8(QByteArrayView bytes);
 
 // All lines of a file; throws IOError when it cannot be read.
 QStringList ReadAllLines(const QString& path);

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QStringConverter>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -52,6 +53,7 @@ bool Utf8LineReader::fill()
         std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, static_cast<size_t>(rest));
     m_pos = 0;
     m_end = rest;
+    m_nextLf = m_nextCr = -1;
     if (m_buffer.size() - m_end < BlockSize / 2)
         m_buffer.resize(m_buffer.size() * 2);
     const qint64 got = m_file->read(m_buffer.data() + m_end, m_buffer.size() - m_end);
@@ -111,46 +113,61 @@ std::string_view Utf8LineReader::checked(const char* begin, size_t size)
             ascii = false;
     if (ascii || Utf8::IsValid(line))
         return line;
-    m_repaired = QString::fromUtf8(begin, static_cast<qsizetype>(size)).toUtf8();
+    m_repaired = DecodeUtf8(QByteArrayView(begin, static_cast<qsizetype>(size))).toUtf8();
     return std::string_view(m_repaired.constData(), static_cast<size_t>(m_repaired.size()));
+}
+
+// Where the next `c` lies at or after m_pos: the place found by the last search while it lies
+// ahead, else a new search. Lines ended by one kind of line end so never rescan the block for
+// the other kind, which makes CR and LF files cost the same.
+qsizetype Utf8LineReader::next(char c, qsizetype& cache)
+{
+    if (cache < m_pos) {
+        const char* base = m_buffer.constData();
+        const void* at = std::memchr(base + m_pos, c, static_cast<size_t>(m_end - m_pos));
+        cache = at ? static_cast<const char*>(at) - base : m_end;
+    }
+    return cache;
 }
 
 bool Utf8LineReader::ReadLine(std::string_view& line)
 {
     for (;;) {
+        const qsizetype lf = next('\n', m_nextLf);
+        const qsizetype cr = next('\r', m_nextCr);
+        const qsizetype stop = std::min(lf, cr);
         const char* base = m_buffer.constData();
-        const char* start = base + m_pos;
-        const size_t avail = static_cast<size_t>(m_end - m_pos);
-        const char* lf = static_cast<const char*>(std::memchr(start, '\n', avail));
-        const size_t scan = lf ? static_cast<size_t>(lf - start) : avail;
-        const char* cr = static_cast<const char*>(std::memchr(start, '\r', scan));
-        const char* stop = cr ? cr : lf;
-        if (stop) {
-            if (*stop == '\r' && stop + 1 == base + m_end && !m_eof) {
+        if (stop < m_end) {
+            if (stop == cr && stop + 1 == m_end && !m_eof) {
                 // a CR at the end of the block: the next block may begin with its LF
                 fill();
                 continue;
             }
-            size_t skip = 1;
-            if (*stop == '\r' && stop + 1 < base + m_end && stop[1] == '\n')
-                skip = 2;
-            line = checked(start, static_cast<size_t>(stop - start));
-            m_pos = (stop - base) + static_cast<qsizetype>(skip);
+            const qsizetype skip = (stop == cr && stop + 1 < m_end && base[stop + 1] == '\n') ? 2 : 1;
+            line = checked(base + m_pos, static_cast<size_t>(stop - m_pos));
+            m_pos = stop + skip;
             return true;
         }
         if (!m_eof) {
             fill();
             continue;
         }
-        if (avail == 0)
+        if (m_pos >= m_end)
             return false;
-        line = checked(start, avail);
+        line = checked(base + m_pos, static_cast<size_t>(m_end - m_pos));
         m_pos = m_end;
         return true;
     }
 }
 
 namespace Utf8 {
+
+QString ToQString(std::string_view s)
+{
+    if (s.size() >= 3 && std::memcmp(s.data(), "\xEF\xBB\xBF", 3) == 0)
+        return DecodeUtf8(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 size_t WhiteSpaceAt(const char* p, const char* end)
 {

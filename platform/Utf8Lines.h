@@ -33,11 +33,14 @@ public:
 private:
     bool fill();
     std::string_view checked(const char* begin, size_t size);
+    qsizetype next(char c, qsizetype& cache);
 
     std::unique_ptr<QFile> m_file;
     QByteArray m_buffer; // m_buffer[m_pos, m_end) not yet returned
     qsizetype m_pos = 0;
     qsizetype m_end = 0;
+    qsizetype m_nextLf = -1; // last place found of the next LF / CR (m_end: none before it)
+    qsizetype m_nextCr = -1;
     bool m_eof = false;
     bool m_failed = false;
     bool m_first = true;
@@ -58,7 +61,8 @@ void SplitWhiteSpace(std::string_view line, std::vector<std::string_view>& field
 // The maximal runs of characters other than blank and tab.
 void SplitBlanks(std::string_view line, std::vector<std::string_view>& fields);
 
-inline QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+// The text of valid UTF-8 bytes; a U+FEFF at the start is kept (QString::fromUtf8 drops it).
+QString ToQString(std::string_view s);
 
 } // namespace Utf8
 } // namespace Platform

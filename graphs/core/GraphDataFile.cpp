@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <new>
 #include <future>
 #include <thread>
 #include <utility>
@@ -151,8 +152,7 @@ public:
             if (!reserved && rows + b.rows >= EstimateAfter && b.bytes > 0) {
                 // one allocation for the rest of the table, from the length of the lines so far
                 reserved = true;
-                const qint64 estimate = qint64(double(fileSize) / double(b.bytes) * double(b.rows) * 1.02) + 16;
-                m_data.Reserve(qsizetype(std::min<qint64>(estimate, 100'000'000)), m_stratified);
+                reserve(fileSize, b.bytes, rows + b.rows);
             }
             rows += b.rows;
             if (b.hasStdDev)
@@ -168,7 +168,8 @@ public:
                 take(std::move(b));
                 return;
             }
-            pending.push_back(std::async(std::launch::async, [proto = *this, b = std::move(b)]() mutable {
+            // Where no thread can be had (a thread or memory limit) the batch is read on this one.
+            pending.push_back(std::async(std::launch::async | std::launch::deferred, [proto = *this, b = std::move(b)]() mutable {
                 proto.read(b);
                 return std::move(b);
             }));
@@ -193,7 +194,33 @@ public:
         }
     }
 
+    // Rows to reserve once `rows` rows took `bytes` bytes of a file of `fileSize` bytes: the
+    // estimate from the lines so far, but never more rows than the rest of the file can hold
+    // (a row takes at least two bytes) nor more memory than the file's own size; the table
+    // grows beyond that as rows come.
+    static qint64 RowsToReserve(qint64 fileSize, qint64 bytes, qint64 rows, qint64 rowSize)
+    {
+        if (rows <= 0 || bytes <= 0)
+            return 0;
+        const qint64 rest = std::max<qint64>(fileSize - bytes, 0);
+        const qint64 estimate = qint64(double(fileSize) / double(bytes) * double(rows) * 1.02) + 16;
+        const qint64 canHold = rows + (rest + 1) / 2;
+        const qint64 memory = std::max<qint64>(fileSize / std::max<qint64>(rowSize, 1), rows);
+        return std::min({estimate, canHold, memory});
+    }
+
 private:
+    void reserve(qint64 fileSize, qint64 bytes, qint64 rows)
+    {
+        const qint64 rowSize = m_stratified ? qint64(sizeof(InputDataLine::Item)) : qint64(sizeof(InputDataLine::Item2));
+        try {
+            m_data.Reserve(qsizetype(RowsToReserve(fileSize, bytes, rows, rowSize)), m_stratified);
+        } catch (const std::bad_alloc&) {
+            // no room for the whole estimate: the table grows row by row instead
+        } catch (const std::length_error&) {
+        }
+    }
+
     void read(Batch& b)
     {
         m_batch = &b;
@@ -364,7 +391,13 @@ int readDataFile(Shape& shape, const QStringList& dataList, const QString& dataP
 
         LineReader rows(inputData, shape, merged);
         rows.plan(choice);
-        rows.readLines(reader, QFileInfo(dataPath).size());
+        try {
+            rows.readLines(reader, QFileInfo(dataPath).size());
+        } catch (const std::bad_alloc&) {
+            inputData.ReleaseRows();
+            throw Platform::IOError(
+                QStringLiteral("The file %1 is too big to be read: its rows do not fit in the memory left.").arg(dataPath));
+        }
     }
     if (reader.Failed())
         throw Platform::IOError(reader.ErrorString());

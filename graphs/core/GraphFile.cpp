@@ -1,14 +1,15 @@
 #include "GraphFile.h"
 
 #include "GraphData.h"
+#include "IOError.h"
 #include "Nrbf.h"
 #include "Paths.h"
+#include "SafeFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <functional>
 #include <optional>
@@ -615,16 +616,17 @@ std::unique_ptr<GraphData> GraphFile::FromDevice(QIODevice& device)
 
 void GraphFile::SaveGraphData(const GraphData& graph, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw GraphFileError(QStringLiteral("The file %1 cannot be created: %2").arg(path, file.errorString()));
+    Platform::SafeFile file(path);
     try {
         Write(file, toObjects(graph));
     } catch (const FormatError& e) {
         throw GraphFileError(QStringLiteral("The file %1 cannot be written: %2").arg(path, e.Message()));
     }
-    if (!file.commit())
-        throw GraphFileError(QStringLiteral("The file %1 cannot be written: %2").arg(path, file.errorString()));
+    try {
+        file.Commit();
+    } catch (const Platform::IOError&) {
+        throw GraphFileError(QStringLiteral("The file %1 cannot be written: %2").arg(path, file.Reason()));
+    }
 }
 
 std::unique_ptr<GraphData> GraphFile::OpenGraphData(const QString& path)

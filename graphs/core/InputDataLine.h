@@ -84,6 +84,8 @@ public:
     void AddItem(Item&& item);
     void AddItem2(const Item2& item);
     void Reserve(qsizetype rows, bool stratified);
+    // Gives back the memory of every row read (after a read that failed).
+    void ReleaseRows();
 
     const std::vector<Item>& ItemList() const { return itemList; }
     const std::vector<Item2>& Item2List() const { return item2List; }

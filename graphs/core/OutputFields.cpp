@@ -1,6 +1,7 @@
 #include "OutputFields.h"
 
 #include "InputDataLine.h"
+#include "Utf8Lines.h"
 
 namespace Kelvo {
 
@@ -19,7 +20,7 @@ QString OutputFields::Text(std::string_view field)
     // a column of unique texts must not grow the table without bound
     if (m_texts.size() > 100000)
         m_texts.clear();
-    QString text = QString::fromUtf8(field.data(), qsizetype(field.size()));
+    QString text = Platform::Utf8::ToQString(field);
     m_texts.emplace(std::string(field), text);
     return text;
 }

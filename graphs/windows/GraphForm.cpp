@@ -359,7 +359,10 @@ void GraphForm::updateTsItem_Click()
 
 void GraphForm::GraphForm_Paint(QPainter&) {}
 
-void GraphForm::changeErrorbarColorToolStripMenuItem_Click() {}
+void GraphForm::changeErrorbarColorToolStripMenuItem_Click()
+{
+    // Hidden in the base; a window that shows the item overrides this.
+}
 
 void GraphForm::paintEvent(QPaintEvent*)
 {

@@ -339,7 +339,7 @@ TEST_F(QgisSetupTest, OkStoresBothAndCancelHandsBackWhatWasGiven)
     EXPECT_EQ(d->SelectedFilePathQGISProject(), ws + "/maps/p.qgs");
 }
 
-TEST(SvsSelectionTest, OneClickTicksAYearOnItsBoxOrItsText)
+TEST(SvsSelectionTest, OneClickOnItsBoxOrItsTextOrSpaceTicksAYear)
 {
     ScriptedDialogs dialogs;
     Trees t = plotsTable("P1 1 20 10\n");
@@ -353,5 +353,11 @@ TEST(SvsSelectionTest, OneClickTicksAYearOnItsBoxOrItsText)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(second.left() + 40, second.center().y()));
     EXPECT_EQ(d.TickedYears(), (QList<int>{0, 10}));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(first.left() + 8, first.center().y()));
+    EXPECT_EQ(d.TickedYears(), (QList<int>{10}));
+    // The keyboard ticks and unticks the current year.
+    list->setCurrentRow(2);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(d.TickedYears(), (QList<int>{10, 20}));
+    QTest::keyClick(list, Qt::Key_Space);
     EXPECT_EQ(d.TickedYears(), (QList<int>{10}));
 }

@@ -123,3 +123,29 @@ TEST(CsvConverter, FailuresAreReportedNotFatal)
                             QFile::encodeName(dir.filePath("no/such/folder/out.txt")).toStdString()),
                  CsvConversionError);
 }
+
+TEST(CsvConverter, AFullDiskLeavesNoPartOfATextFile)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.csv");
+    QByteArray csv = "h1,h2\n";
+    for (int k = 0; k < 20000; ++k)
+        csv += QByteArray::number(k) + ",x\n";
+    ASSERT_TRUE(TestUtil::writeBytes(in, csv));
+    const QString out = dir.filePath("in.txt");
+    for (const bool oldFile : {false, true}) {
+        SCOPED_TRACE(oldFile);
+        QFile::remove(out);
+        if (oldFile) {
+            ASSERT_TRUE(TestUtil::writeBytes(out, "old text"));
+        }
+        TestUtil::FileSizeLimit full(100000);
+        EXPECT_THROW(toText(QFile::encodeName(in).toStdString()), CsvConversionError);
+        if (oldFile) {
+            EXPECT_EQ(TestUtil::readBytes(out), QByteArray("old text"));
+        } else {
+            EXPECT_FALSE(QFile::exists(out));
+        }
+    }
+    EXPECT_EQ(TestUtil::filesIn(dir.path()).size(), 2); // in.csv, in.txt
+}

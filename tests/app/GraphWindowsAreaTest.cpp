@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 using namespace Kelvo;
 using Shape = GraphDetails::GraphTypeParameter;
@@ -305,6 +306,27 @@ TEST_F(GraphWindowsAreaTest, ALineGraphSavedFromAWindowOpensAgainFromTheFileMenu
     EXPECT_EQ(reopened->windowTitle(), w->windowTitle());
     reopened->close();
     EXPECT_EQ(logLines().filter(" closed.").size(), 0);
+}
+
+TEST_F(GraphWindowsAreaTest, ListedWindowsHaveNoOwnerWhileAGraphFileWindowStaysInFrontOfTheMainWindow)
+{
+    chooseFile(writeSimple(ws, "run1.txt"));
+    vars().ok({{column("BA", 1)}});
+    area().simpleGraphSinglePlot();
+    ASSERT_EQ(area().GraphFormList().size(), 1);
+    GraphForm* listed = area().GraphFormList().first();
+    ASSERT_TRUE(listed->windowHandle());
+    EXPECT_EQ(listed->windowHandle()->transientParent(), nullptr);
+
+    const QString saved = ws.filePath("run1.kelvoline");
+    dialogs->saveAnswers.push_back(ScriptedDialogs::Files({saved}));
+    listed->graphSaveTsItem_Click();
+    chooseFile(saved);
+    area().openGraphicFile();
+    const QList<LineGraphForm*> opened = form->findChildren<LineGraphForm*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(opened.size(), 2);
+    ASSERT_TRUE(opened.last()->windowHandle());
+    EXPECT_EQ(opened.last()->windowHandle()->transientParent(), form->windowHandle());
 }
 
 TEST_F(GraphWindowsAreaTest, AFileThatIsNotALineGraphIsRefused)

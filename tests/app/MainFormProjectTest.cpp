@@ -180,6 +180,23 @@ TEST_F(MainFormProjectTest, MissingOrUnreadableProjectChangesNothing)
     EXPECT_EQ(defaults(), defaultsBefore);
 }
 
+TEST_F(MainFormProjectTest, AFileThatIsNoProjectIsRefusedAndMakesNoResultsFolder)
+{
+    start();
+    openThroughTheDialog(copyExample(other.path(), "trial.pro"));
+    const QString label = form->projectNameLbl->text();
+    const QString notAProject = other.filePath("table.pro");
+    ASSERT_TRUE(TestUtil::writeBytes(notAProject, "Year BA VOL\n2000 1 2\n"));
+
+    openThroughTheDialog(notAProject);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_TRUE(dialogs->messages[0].text.contains("not a project file")) << dialogs->messages[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(other.filePath("table_results")));
+    EXPECT_EQ(form->projectName, QString("trial.pro"));
+    EXPECT_EQ(form->simDataTempList, ExampleSimulations);
+    EXPECT_EQ(form->projectNameLbl->text(), label);
+}
+
 TEST_F(MainFormProjectTest, RelativeCommandLinePathIsMadeAbsolute)
 {
     ASSERT_TRUE(QDir().mkpath(cwd.filePath("sub")));

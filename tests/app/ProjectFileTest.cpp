@@ -139,7 +139,8 @@ TEST(ProjectFile, ReaderTruncationRules)
     };
     const std::vector<Case> cases = {
         {"empty file", "", {}, {}},
-        {"no marker at the start", crlfLines({"hello", "world"}), {}, {}},
+        {"no marker at the start", crlfLines({"hello", SIM, "world"}), {}, {}},
+        {"blank lines only", "\r\n  \r\n\t", {}, {}},
         {"lone marker at the end", crlfLines({SIM}), {}, {}},
         {"name only", crlfLines({SIM, "S"}), {"S", "", "", "", ""}, {0}},
         {"ends before Inter: last line dropped", crlfLines({SIM, "S", "m", "a", "b"}), {"S", "m", "a\n", "", ""}, {0}},
@@ -203,6 +204,39 @@ TEST(ProjectFile, CommentsFindTheirLineAgain)
     const QString out = dir.filePath("again.pro");
     ASSERT_NO_THROW(PF::Write(out, p.sims, p.comments));
     EXPECT_TRUE(TestUtil::readBytes(out).endsWith("gone.txt\r\nc-gone\r\n"));
+}
+
+TEST(ProjectFile, AFileWithoutAnyMarkerIsNoProject)
+{
+    QByteArray binary;
+    for (int k = 0; k < 4096; ++k)
+        binary += char((k * 131 + 7) % 256);
+    const struct {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"text", "hello\r\nworld\r\n"},
+        {"a model output table", "Year BA VOL\n2000 1 2\n2001 3 4\n"},
+        {"markers inside other lines", " #####Simulation#####\r\n#######Inter######## \r\nx######Comments######\r\n"},
+        {"binary", binary},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.pro");
+        ASSERT_TRUE(TestUtil::writeBytes(path, c.file));
+        QStringList sims = {"S", "m", "", "", ""};
+        CommentListList comments = {{comment("m", "keep")}};
+        QString err;
+        try {
+            PF::Read(path, sims, comments);
+        } catch (const Platform::IOError& e) {
+            err = e.Message();
+        }
+        EXPECT_TRUE(err.contains("not a project file") && err.contains(path)) << err.toStdString();
+        EXPECT_EQ(sims.size(), 5);
+        EXPECT_EQ(comments.size(), 1);
+    }
 }
 
 TEST(ProjectFile, ReadFailureLeavesTheProjectAsItWas)

@@ -11,7 +11,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
 
 using namespace Kelvo;
 
@@ -258,7 +264,9 @@ TEST_F(RunnerTest, InputFailureKillsTheModelAndTheRunGoesOn)
     addSimulation("model", "missing.csv\n", "", "");
     addSimulation("model", "", "", "");
     runner.run();
-    // the failure is shown, the model killed, and no second run can start meanwhile
+    // the failure is shown (once the model refuses its input), the model killed, and no second
+    // run can start meanwhile
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, 30000));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("standard input")) << dialogs.messages[0].text.toStdString();
     EXPECT_FALSE(runItem.isEnabled());
@@ -311,4 +319,144 @@ TEST_F(RunnerTest, ListEndingInsideASimulationIsReported)
     EXPECT_FALSE(runner.isRunning());
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(runItem.isEnabled());
+}
+
+TEST_F(RunnerTest, AModelThatReadsNoInputHoldsUpNeitherTheWindowNorStop)
+{
+    // More input than a pipe holds, to a model that never reads it.
+    addModel("deaf", {"FAKE_MODEL_EXIT=deaf", "FAKE_MODEL_SLEEP_MS=30000"});
+    addSimulation("deaf", QString("a-rather-long-initialization-file-name.txt\n").repeated(20000), "", "");
+    runner.run();
+    ASSERT_TRUE(runner.currentProcess());
+    EXPECT_EQ(runner.currentProcess()->state(), QProcess::Running);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(stopItem.isEnabled());
+    runner.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.isRunning(); }, 30000));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(log.filter("---->finished on").size(), 1);
+    EXPECT_EQ(log.back(), QString("-All simulations are completed\n"));
+}
+
+TEST_F(RunnerTest, TheEndOfAModelWaitsForItsConsoleWithoutHoldingUpTheWindow)
+{
+    // The log takes its time with the model's lines; the window must go on turning meanwhile.
+    std::atomic<bool> released{false}, timedOut{false};
+    const int slowLog = Platform::Trace::AddListener([&](const QString& l) {
+        if (l != "line 0")
+            return;
+        for (int k = 0; k < 1000 && !released; ++k)
+            QThread::msleep(10);
+        timedOut = !released;
+    });
+    addModel("model", {"FAKE_MODEL_SPAM=2000"});
+    addSimulation("model", "", "", "");
+    runner.run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runner.currentProcess()->state() == QProcess::NotRunning; }, 30000));
+    // Only a window that turns fires the timer that lets the log go on.
+    QTimer::singleShot(50, [&] { released = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !runner.isRunning(); }, 30000));
+    Platform::Trace::RemoveListener(slowLog);
+    EXPECT_FALSE(timedOut);
+    QMutexLocker lock(&logMutex);
+    const qsizetype finished = log.indexOf(QRegularExpression("model ---->finished on .*"));
+    ASSERT_GE(finished, 0);
+    // every console line before the finish line
+    EXPECT_EQ(log.filter(QRegularExpression("^line \\d+$")).size(), 2000);
+    EXPECT_LT(log.lastIndexOf("line 1999"), finished);
+    EXPECT_LT(log.lastIndexOf("fake: done"), finished);
+}
+
+TEST_F(RunnerTest, AModelThatCannotStartIsNamedWithWhatToCheck)
+{
+    ASSERT_TRUE(TestUtil::writeBytes(ws + "/notaprogram", "just text"));
+    const struct {
+        const char* model;
+        const char* check;
+    } cases[] = {{"missing.exe", "model's name in the project"}, {"notaprogram", "run permission"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        sims.clear();
+        dialogs.messages.clear();
+        sims << "Thinning trial" << c.model << "" << "" << "";
+        runner.run();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        const QString text = dialogs.messages[0].text;
+        EXPECT_TRUE(text.contains("\"Thinning trial\"")) << text.toStdString();
+        EXPECT_TRUE(text.contains(ws + "/" + c.model)) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.check)) << text.toStdString();
+        EXPECT_FALSE(text.contains("execvp")) << text.toStdString();
+        EXPECT_FALSE(runner.isRunning());
+    }
+}
+
+TEST_F(RunnerTest, AFailedOrCrashedModelGetsALineAfterItsFinishLine)
+{
+    addModel("good");
+    addModel("failing", {"FAKE_MODEL_CODE=3"});
+    addModel("crashing", {"FAKE_MODEL_CODE=crash"});
+    addModel("slow", {"FAKE_MODEL_SLEEP_MS=30000"});
+    addSimulation("good", "", "", "");
+    addSimulation("failing", "", "", "");
+    addSimulation("crashing", "", "", "");
+    addSimulation("slow", "", "", "");
+    runner.run();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return runner.currentProcess() && runner.currentProcess()->program().endsWith("slow"); }, 30000));
+    runner.stop(); // killed on purpose: no news
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.isRunning(); }, 30000));
+
+    QMutexLocker lock(&logMutex);
+    const auto after = [&](const char* model) {
+        const qsizetype at = log.indexOf(QRegularExpression(QString("%1 ---->finished on .*").arg(model)));
+        return at >= 0 && at + 1 < log.size() ? log[at + 1] : QString("(no finish line)");
+    };
+    EXPECT_EQ(after("good"), QString(""));
+    EXPECT_EQ(after("failing"), QString("-Simulation \"S2\": the model failing ended with exit code 3"));
+    EXPECT_EQ(after("crashing"), QString("-Simulation \"S3\": the model crashing crashed"));
+    EXPECT_EQ(after("slow"), QString(""));
+    EXPECT_EQ(log.filter("---->finished on").size(), 4);
+    EXPECT_EQ(log.back(), QString("-All simulations are completed\n"));
+}
+
+// The program closing while its model still writes to the console: run in a child process of
+// this test program, which starts the model and ends; the model must finish its work.
+TEST(RunnerClosing, AModelStillWritingWhenTheProgramClosesGoesOn)
+{
+    const QString childDir = qEnvironmentVariable("BRANTIX_RUNNER_CLOSING");
+    if (!childDir.isEmpty()) {
+        QStringList sims{"S1", "talker", "", "", ""};
+        auto runner = std::make_unique<SimulationRunner>(sims);
+        runner->setWorkspace([&] { return childDir; });
+        runner->setResultsFolderName([] { return QString("proj_results"); });
+        std::atomic<bool> talking{false};
+        const int l = Platform::Trace::AddListener([&](const QString& line) {
+            if (line.startsWith("talk "))
+                talking = true;
+        });
+        runner->run();
+        const bool started = QTest::qWaitFor([&] { return bool(talking); }, 10000);
+        runner.reset(); // the main window goes
+        Platform::Trace::RemoveListener(l);
+        std::_Exit(started ? 0 : 3); // and the program ends
+    }
+    QTemporaryDir dir;
+    const QString ws = dir.filePath("ws");
+    ASSERT_TRUE(QDir().mkpath(ws + "/proj_results"));
+    const QString model = ws + "/talker";
+    ASSERT_TRUE(QFile::copy(TestUtil::fakeProgram("fake_model"), model));
+    const QString record = dir.filePath("record.txt");
+    ASSERT_TRUE(TestUtil::writeBytes(model + ".cfg", "FAKE_MODEL_TALK_MS=1500\nFAKE_MODEL_RECORD=" +
+                                                         QFile::encodeName(record) + "\n"));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("BRANTIX_RUNNER_CLOSING", ws);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=RunnerClosing.AModelStillWritingWhenTheProgramClosesGoesOn"});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_EQ(child.exitCode(), 0) << "the model did not start talking";
+    // The model writes its record as its last act.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TestUtil::readBytes(record).contains("END"); }, 15000));
 }

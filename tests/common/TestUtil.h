@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <csignal>
 #include <ostream>
+#include <sys/resource.h>
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -37,5 +39,30 @@ struct ScopedCurrentDir {
     explicit ScopedCurrentDir(const QString& dir) { QDir::setCurrent(dir); }
     ~ScopedCurrentDir() { QDir::setCurrent(saved); }
 };
+
+// A full disk as this process sees it: while the object lives, a write that would make a file
+// larger than `bytes` fails (EFBIG) instead of killing the process.
+struct FileSizeLimit {
+    struct rlimit saved {};
+    void (*oldHandler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+};
+
+// The names of the files in a folder (to see that a failed save left nothing behind).
+inline QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
 
 } // namespace TestUtil

@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <gtest/gtest.h>
+
+#include <vector>
 #include <memory>
 
 using namespace Helper;
@@ -98,7 +100,9 @@ TEST_F(SelectorFixture, FrequencyTicksTheFirstOfEveryBlock)
         if (c.index == 0)
             list.FrequencyComboBox->setCurrentIndex(1); // so that None has something to untick
         list.FrequencyComboBox->setCurrentIndex(c.index);
-        EXPECT_EQ(selected(list), c.expected);
+        // as std::vector: Qt's QList<float> == hands a null pointer to memcmp when both are empty
+        const auto got = selected(list);
+        EXPECT_EQ(std::vector<float>(got.begin(), got.end()), std::vector<float>(c.expected.begin(), c.expected.end()));
         for (int i = 0; i < list.ItemsListBox->count(); ++i)
             EXPECT_EQ(list.ItemsListBox->item(i)->checkState() == Qt::Checked,
                       c.expected.contains(list.ItemsListBox->item(i)->text().toFloat()));

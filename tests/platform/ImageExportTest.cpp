@@ -257,3 +257,27 @@ TEST(ImageExport, FailureReportsAndLeavesNoFile)
     EXPECT_EQ(TestUtil::readBytes(old), QByteArray("keep me"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.png"});
 }
+
+TEST(ImageExport, AFullDiskFailsEveryFormatAndKeepsTheOldPicture)
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath("old.img");
+    ASSERT_TRUE(TestUtil::writeBytes(old, "keep me"));
+    const QImage src = flatPicture();
+    for (int i = 1; i <= 7; ++i) {
+        const ImageFormat f = *ImageExport::FormatFromFilterIndex(i);
+        SCOPED_TRACE(i);
+        const qsizetype size = ImageExport::Encode(src, f).size();
+        ASSERT_GT(size, 16);
+        QString error;
+        bool written;
+        {
+            TestUtil::FileSizeLimit full(rlim_t(size / 2));
+            written = ImageExport::Write(src, old, f, &error);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(error.contains(old)) << error.toStdString();
+        EXPECT_EQ(TestUtil::readBytes(old), QByteArray("keep me"));
+        EXPECT_EQ(TestUtil::filesIn(dir.path()), QStringList{"old.img"});
+    }
+}

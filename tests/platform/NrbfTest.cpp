@@ -181,7 +181,7 @@ TEST(Nrbf, HostileStreamsAreRefused)
     { B b; b.header(1).library(2, kLib);
       b.classRecord(1, "T.Holder", {B::str("name"), B::str("name"), B::cls("next", "T.Holder", 2), B::strArray("names")}, 2);
       add("member twice", b, "twice"); }
-    { B b; b.header(1).library(2, kLib); pointClass(b, 5, 1, 2); add("value type at the top level", b, "outside an object"); }
+    { B b; b.header(5).library(2, kLib); pointClass(b, 5, 1, 2); add("value type at the top level", b, "outside an object"); }
     { B b; b.header(1).library(2, kLib); holderClass(b, 1).null(); holderClass(b, -3);
       add("reference type in place", b, "only a value belongs"); }
     { B b; b.header(1).library(2, kLib); holderClass(b, 1).null();

@@ -52,6 +52,41 @@ TEST(Utf8LineReader, ReadsLikeTheTextReader)
     }
 }
 
+TEST(TextDecoding, BothReadersFollowOneRuleAtTheEdges)
+{
+    const QString bad(QChar::ReplacementCharacter);
+    const QString feff(QChar(0xFEFF));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        // (one U+FFFD for each byte of an incomplete character, as the platform's decoder has it)
+        {"incomplete character at the end of the file", "ab\n\xE2\x82", {"ab", bad + bad}},
+        {"incomplete character at the end of a line", "a\xE2\x82\nb", {"a" + bad + bad, "b"}},
+        {"two byte-order marks: the second one is text", "\xEF\xBB\xBF" "\xEF\xBB\xBF" "ab", {feff + "ab"}},
+        {"U+FEFF at the start of a later line", "ab\n\xEF\xBB\xBF" "cd", {"ab", feff + "cd"}},
+        {"U+FEFF at the start of a later UTF-16 line", QByteArray("\xFF\xFE" "a\0\n\0\xFF\xFE" "c\0", 10), {"a", feff + "c"}},
+        {"lone high surrogate in UTF-16", QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0", 8), {"a" + bad + "b"}},
+        {"lone low surrogate in UTF-16", QByteArray("\xFF\xFE" "a\0\x00\xDC", 6), {"a" + bad}},
+        {"a surrogate pair in UTF-16", QByteArray("\xFF\xFE\x3D\xD8\x00\xDE", 6), {QString::fromUtf8("\xF0\x9F\x98\x80")}},
+        {"odd byte at the end of UTF-16", QByteArray("\xFF\xFE" "a\0b", 5), {"a" + bad}},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextReader text(c.bytes);
+        QStringList got;
+        while (auto l = text.ReadLine())
+            got << *l;
+        EXPECT_EQ(got, c.lines) << "text reader";
+        const QString path = dir.filePath("f.txt");
+        ASSERT_TRUE(TestUtil::writeBytes(path, c.bytes));
+        EXPECT_EQ(readAll(path), c.lines) << "UTF-8 line reader";
+    }
+}
+
 TEST(Utf8LineReader, LinesAcrossBlocks)
 {
     // a CR LF split by the block boundary is one line end, and a line longer than a block stays whole

@@ -6,8 +6,13 @@
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sys/resource.h>
 
 using namespace Kelvo;
 using Shape = GraphDetails::GraphTypeParameter;
@@ -363,6 +368,75 @@ TEST(ReadDataFile, MergedFileMarksOfMissingColumns)
         EXPECT_EQ(data.Item2List()[0].var1, 3);
     }
 }
+
+TEST(ReadDataFile, TheRowsReservedStayWithinTheFilesSize)
+{
+    // Short lines first, from which the table's size is guessed, then long ones.
+    QByteArray bytes = "Year BA\n";
+    for (int k = 0; k < 1000; ++k)
+        bytes += "1 2\n";
+    const QByteArray filler(490, 'x');
+    for (int k = 0; k < 2000; ++k)
+        bytes += "3 4 " + filler + "\n";
+    QTemporaryDir dir;
+    const QString path = write(dir, bytes);
+    ScriptedVariableDialog variables;
+    variables.answer = {true, false, {{var("BA", 1)}}, "t"};
+    InputDataLine data;
+    Shape shape = Shape::simpleGraph;
+    ASSERT_EQ(GraphDataFile::ReadDataFile(shape, path, data), GraphDataFile::ReadOK);
+    const auto& rows = data.Item2List();
+    ASSERT_EQ(rows.size(), 3000u);
+    EXPECT_LE(rows.capacity() * sizeof(InputDataLine::Item2), std::max<size_t>(bytes.size(), 2 * rows.size() * sizeof(InputDataLine::Item2)));
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+namespace {
+
+// In a child process whose memory is limited: a file whose rows need more than is left.
+[[noreturn]] void readTooBigAFile(const QString& path)
+{
+    long vmKb = 0;
+    QFile status("/proc/self/status");
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : status.readAll().split('\n'))
+            if (l.startsWith("VmSize:"))
+                vmKb = l.mid(7).trimmed().split(' ').value(0).toLong();
+    struct rlimit limit = {rlim_t(vmKb + 200 * 1024) * 1024, rlim_t(vmKb + 200 * 1024) * 1024};
+    setrlimit(RLIMIT_AS, &limit);
+    ScriptedVariableDialog variables;
+    variables.answer = {true, false, {{var("BA", 1)}}, "t"};
+    InputDataLine data;
+    Shape shape = Shape::simpleGraph;
+    try {
+        GraphDataFile::ReadDataFile(shape, path, data);
+    } catch (const Platform::IOError& e) {
+        std::_Exit(e.Message().contains("too big") ? 0 : 3);
+    } catch (...) {
+        std::_Exit(2);
+    }
+    std::_Exit(1);
+}
+
+} // namespace
+
+TEST(ReadDataFileDeathTest, AFileTooBigForMemoryFailsWithAMessage)
+{
+    // 10 million rows of about 56 bytes each from 40 MB of text.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Year BA\n");
+        const QByteArray block = QByteArray("1 2\n").repeated(1 << 18);
+        for (int k = 0; k < 40; ++k)
+            f.write(block);
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(readTooBigAFile(path), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST(ReadDataFile, LargeMergedFileKeepsTheOrderOfItsLines)
 {

@@ -344,7 +344,7 @@ TEST(GraphFileReading, HostileStreamsAreRefused)
         {"dangling reference", with([](Variant& v) { v.itemsRef = 99; }), "does not hold"},
         {"cycle through the details", with([](Variant& v) { v.itemsRef = 11; }), "cycle"},
         {"array holding itself", with([](Variant& v) { v.firstItemRef = 19; }), "cycle"},
-        {"wrong root", with([](Variant& v) { v.rootId = 11; }), "root object is not a Kelvo.GraphData"},
+        {"wrong root", with([](Variant& v) { v.rootId = 11; }), "not with its root object 11"},
         {"missing root", with([](Variant& v) { v.rootId = 500; }), "root object"},
         {"duplicate id", with([](Variant& v) { v.volId = 12; }), "Two objects have the id 12"},
         {"member of another type", with([](Variant& v) { v.ticksXType = B::PInt64; }), "unexpected type"},
@@ -414,6 +414,77 @@ TEST(GraphFileReading, HostileStreamsInFilesAreRefused)
     v.tableRows = 100000; // far past the end of the file
     ASSERT_TRUE(TestUtil::writeBytes(path, platformStream(v)));
     EXPECT_THROW(GraphDataFile::OpenGraphData(path), GraphFileError);
+}
+
+namespace {
+
+// A saved document without its end record, so that records can follow it.
+QByteArray withoutItsEnd()
+{
+    QByteArray bytes = GraphFile::ToBytes(GraphData());
+    bytes.chop(1);
+    return bytes;
+}
+
+// Reads the stream as a file is read (from a device) and from memory; the refusal's text.
+QStringList refusals(const QByteArray& bytes)
+{
+    QStringList why;
+    QByteArray copy = bytes;
+    QBuffer device(&copy);
+    device.open(QIODevice::ReadOnly);
+    for (int fromDevice = 0; fromDevice < 2; ++fromDevice) {
+        try {
+            if (fromDevice)
+                GraphFile::FromDevice(device);
+            else
+                GraphFile::FromBytes(bytes);
+            why << "(read)";
+        } catch (const GraphFileError& e) {
+            why << e.Message();
+        }
+    }
+    return why;
+}
+
+} // namespace
+
+TEST(GraphFileReading, WhatAStreamMakesTheReaderHoldIsBoundByItsSize)
+{
+    // Many tiny records after a good document: each costs a few bytes of the file and far more
+    // in memory.
+    B tiny;
+    for (int id = 1000; id < 1000 + 400000; ++id)
+        tiny.string(id, "x");
+    const QByteArray bytes = withoutItsEnd() + tiny.bytes + char(B::MessageEnd);
+    for (const QString& why : refusals(bytes)) {
+        EXPECT_TRUE(why.contains("more objects than a file of its size")) << why.toStdString();
+        // refused on the way, not at the end
+        const qsizetype at = why.section("at byte ", 1).chopped(1).toLongLong();
+        EXPECT_GT(at, 0);
+        EXPECT_LT(at, bytes.size() * 3 / 4) << why.toStdString();
+    }
+}
+
+TEST(GraphFileReading, AStreamThatDoesNotBeginWithItsRootIsRefusedAtOnce)
+{
+    // A large array first, of an object that is not the root: refused before it is read.
+    B b;
+    b.header(1).primitiveArray(2, 1 << 20, B::PDouble);
+    const QByteArray bytes = b.bytes + QByteArray(8 << 20, '\0') + char(B::MessageEnd);
+    for (const QString& why : refusals(bytes))
+        EXPECT_TRUE(why.contains("begins with object 2, not with its root object 1. (at byte 22)")) << why.toStdString();
+}
+
+TEST(GraphFileReading, TheRefusalNamesTheRightByteAlsoAfterALargeArray)
+{
+    B array;
+    array.primitiveArray(900, 20000, B::PDouble);
+    const QByteArray before = withoutItsEnd() + array.bytes + QByteArray(20000 * 8, '\x01');
+    const QByteArray bytes = before + char(0x7F) + char(B::MessageEnd); // no record has kind 127
+    const QString at = QStringLiteral("(at byte %1)").arg(before.size());
+    for (const QString& why : refusals(bytes))
+        EXPECT_TRUE(why.contains(at)) << why.toStdString() << " instead of " << at.toStdString();
 }
 
 TEST(GraphFileReading, AnyVersionOfTheProgramLibrary)
@@ -547,6 +618,24 @@ TEST(GraphFileFiles, FailedSaveLeavesTheOldFile)
     // Saving over the file replaces it whole.
     GraphFile::SaveGraphData(big, path);
     EXPECT_EQ(GraphDataFile::OpenGraphData(path)->GetDataRowCount(), 5000);
+}
+
+TEST(GraphFileFiles, ASmallFileSavedOnAFullDiskFailsAndKeepsTheOldFile)
+{
+    // A graph file smaller than the platform's write buffer: its only write comes at the end.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keep.kelvoline");
+    ASSERT_TRUE(TestUtil::writeBytes(path, "the old graph"));
+    const GraphData doc = fullDocument();
+    const qsizetype size = GraphFile::ToBytes(doc).size();
+    ASSERT_LT(size, 16 * 1024);
+    for (const rlim_t limit : {rlim_t(0), rlim_t(size / 2), rlim_t(size - 1)}) {
+        SCOPED_TRACE(limit);
+        TestUtil::FileSizeLimit full(limit);
+        EXPECT_THROW(GraphFile::SaveGraphData(doc, path), GraphFileError);
+    }
+    EXPECT_EQ(TestUtil::readBytes(path), QByteArray("the old graph"));
+    EXPECT_EQ(TestUtil::filesIn(dir.path()), QStringList{"keep.kelvoline"});
 }
 
 TEST(GraphFileFiles, SaveIntoAMissingFolderFails)

@@ -169,3 +169,18 @@ TEST(MergedAverageFile, ReadBackAndAveragedOverSeveralFiles)
     EXPECT_EQ(graph->DataItems()(5, 1), 3);
     EXPECT_EQ(graph->YrsIntrvls(), 5);
 }
+
+TEST(MergedAverageFile, AFullDiskFailsTheMergeAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QStringList files = copyFixtures(dir.path(), {"run1.txt", "run2.txt"});
+    const QString old = dir.filePath("run1_average_tempfile.txt");
+    TestUtil::writeBytes(old, "old");
+    const QStringList before = TestUtil::filesIn(dir.path());
+    {
+        TestUtil::FileSizeLimit full(64);
+        EXPECT_THROW(MergedAverageFile::NeoFileMergerStratifiedLineGraph(files), Platform::IOError);
+    }
+    EXPECT_EQ(TestUtil::readBytes(old), QByteArray("old"));
+    EXPECT_EQ(TestUtil::filesIn(dir.path()), before);
+}

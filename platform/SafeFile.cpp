@@ -1,0 +1,106 @@
+#include "SafeFile.h"
+
+#include "IOError.h"
+
+#include <QSaveFile>
+
+namespace Platform {
+
+struct SafeFile::Impl {
+    explicit Impl(const QString& path)
+        : file(path)
+    {
+    }
+    QSaveFile file;
+};
+
+SafeFile::SafeFile(const QString& path)
+    : d(std::make_unique<Impl>(path))
+{
+    // Unbuffered: every write reaches the disk through a call whose result is checked here.
+    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail(d->file.errorString());
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+SafeFile::~SafeFile()
+{
+    if (!m_done)
+        Cancel();
+}
+
+QString SafeFile::FileName() const { return d->file.fileName(); }
+
+void SafeFile::fail(const QString& reason)
+{
+    if (m_reason.isEmpty())
+        m_reason = reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+    setErrorString(m_reason);
+    m_buffer.clear();
+}
+
+qint64 SafeFile::writeData(const char* data, qint64 size)
+{
+    if (Failed() || m_done)
+        return -1;
+    m_buffer.append(data, size);
+    if (m_buffer.size() >= BufferSize && !flushBuffer())
+        return -1;
+    return size;
+}
+
+bool SafeFile::flushBuffer()
+{
+    if (Failed())
+        return false;
+    qsizetype at = 0;
+    while (at < m_buffer.size()) {
+        const qint64 n = d->file.write(m_buffer.constData() + at, m_buffer.size() - at);
+        if (n <= 0) {
+            fail(d->file.errorString());
+            return false;
+        }
+        at += n;
+    }
+    m_buffer.clear();
+    return true;
+}
+
+void SafeFile::Commit()
+{
+    if (m_done)
+        throw IOError(QStringLiteral("Could not write file '%1': it was saved or abandoned already").arg(FileName()));
+    if (flushBuffer() && d->file.error() == QFileDevice::NoError && !d->file.commit())
+        fail(d->file.errorString());
+    if (!Failed() && d->file.error() != QFileDevice::NoError)
+        fail(d->file.errorString());
+    m_done = true;
+    QIODevice::close();
+    if (Failed()) {
+        d->file.cancelWriting();
+        if (d->file.isOpen())
+            d->file.commit(); // cancelled: removes the temporary file
+        throw IOError(QStringLiteral("Could not write file '%1': %2").arg(FileName(), m_reason));
+    }
+}
+
+void SafeFile::Cancel()
+{
+    m_done = true;
+    m_buffer.clear();
+    QIODevice::close();
+    if (d->file.isOpen()) {
+        d->file.cancelWriting();
+        d->file.commit();
+    }
+}
+
+void SaveFile(const QString& path, QByteArrayView bytes)
+{
+    SafeFile file(path);
+    if (!bytes.isEmpty())
+        file.write(bytes.data(), bytes.size());
+    file.Commit();
+}
+
+} // namespace Platform
