@@ -175,6 +175,39 @@ TEST_F(LanguagesTest, ReadsTheYamlFormsAHandWrittenFileUses)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(LanguagesTest, FilesParsedAheadAreUsedOnlyWhileUnchanged)
+{
+    // Unchanged since the parse ahead: its texts.
+    write(QStringLiteral("Interface.lng"), Interface1252);
+    write(QStringLiteral("Species.lng"), "English:\n  - {code: SP, name: Spruce, sciname: Picea}\n");
+    Languages::PreloadLabelFiles();
+    Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+    EXPECT_EQ(Languages::Text(QStringLiteral("okButton")), QStringLiteral("OK"));
+    EXPECT_EQ(Languages::Text(QStringLiteral("SP"), QStringLiteral("name")), QStringLiteral("Spruce"));
+
+    // Changed, or removed, after it: what the files hold at loading.
+    Languages::PreloadLabelFiles();
+    write(QStringLiteral("Interface.lng"), "English:\n  - {name: okButton, text: Changed, desc: \"\"}\n");
+    QFile::remove(dir.filePath(QStringLiteral("Species.lng")));
+    Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+    EXPECT_EQ(Languages::Text(QStringLiteral("okButton")), QStringLiteral("Changed"));
+    EXPECT_FALSE(Languages::Text(QStringLiteral("SP"), QStringLiteral("name")));
+
+    // A malformed file parsed ahead is reported once, by the load, as without the parse ahead.
+    write(QStringLiteral("Interface.lng"), TestUtil::readBytes(fixture(QStringLiteral("languages/malformed.lng"))));
+    Languages::PreloadLabelFiles();
+    EXPECT_TRUE(dialogs.messages.empty());
+    Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+    EXPECT_TRUE(Languages::LabelTable().isEmpty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("line"))) << dialogs.messages[0].text.toStdString();
+
+    // Fixed after the failed load: parsed anew.
+    write(QStringLiteral("Interface.lng"), Interface1252);
+    Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+    EXPECT_EQ(Languages::Text(QStringLiteral("okButton")), QStringLiteral("OK"));
+}
+
 TEST_F(LanguagesTest, SpeciesCodeEqualToAControlNameFails)
 {
     write(QStringLiteral("Interface.lng"), "English:\n  - {name: SP, text: A, desc: \"\"}\n");
