@@ -13,9 +13,12 @@
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <sstream>
+#include <unordered_map>
 #include <vector>
 
 LanguagesError::LanguagesError(const QString& message)
@@ -46,9 +49,118 @@ std::optional<std::string> readFile(const QString& name)
 
 void reportParserError(const YAML::ParserException& e) { Kelvo::AppGlobals::ReportError(nullptr, fromAnsi(e.what())); }
 
-QString textOf(const YAML::Node& element, const char* key, const QString& file, const QString& lng, std::size_t index)
+// One YAML document as a light read-only tree, built from the parser's events. The label files
+// are read once per load and thrown away: the parser's own node graph costs several times more
+// to build and to walk. Lookups follow YAML::Node's: a map gives the value of its first scalar
+// key equal to the one asked for; an alias shares the anchored node.
+class Document : public YAML::EventHandler {
+public:
+    enum class Kind { Undefined, Null, Scalar, Sequence, Map };
+
+    class Node {
+    public:
+        Node() = default;
+        Kind kind() const { return m_doc ? m_doc->m_nodes[m_index].kind : Kind::Undefined; }
+        bool IsDefined() const { return kind() != Kind::Undefined; }
+        bool IsNull() const { return kind() == Kind::Null; }
+        bool IsScalar() const { return kind() == Kind::Scalar; }
+        bool IsSequence() const { return kind() == Kind::Sequence; }
+        bool IsMap() const { return kind() == Kind::Map; }
+        const std::string& Scalar() const { return m_doc->m_nodes[m_index].scalar; }
+        std::size_t size() const { return IsSequence() ? children().size() : 0; }
+        Node operator[](std::size_t i) const { return i < size() ? Node(m_doc, children()[i]) : Node(); }
+        Node operator[](const std::string& key) const
+        {
+            if (!IsMap())
+                return Node();
+            const std::vector<int>& pairs = children();
+            for (std::size_t k = 0; k + 1 < pairs.size(); k += 2) {
+                const Item& item = m_doc->m_nodes[pairs[k]];
+                if (item.kind == Kind::Scalar && item.scalar == key)
+                    return Node(m_doc, pairs[k + 1]);
+            }
+            return Node();
+        }
+
+    private:
+        friend class Document;
+        Node(const Document* doc, int index) : m_doc(doc), m_index(index) {}
+        const std::vector<int>& children() const { return m_doc->m_nodes[m_index].children; }
+        const Document* m_doc = nullptr;
+        int m_index = 0;
+    };
+
+    // Parses the first document of `bytes`; throws YAML::ParserException when it is malformed.
+    explicit Document(const std::string& bytes)
+    {
+        std::istringstream in(bytes);
+        YAML::Parser parser(in);
+        parser.HandleNextDocument(*this);
+    }
+    // An empty stream reads as a null document.
+    Node root() const { return Node(this, m_nodes.empty() ? add(Kind::Null) : 0); }
+
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t anchor) override { place(add(Kind::Null), anchor); }
+    void OnAlias(const YAML::Mark&, YAML::anchor_t anchor) override
+    {
+        const auto it = m_anchors.find(anchor);
+        place(it != m_anchors.end() ? it->second : add(Kind::Null), 0);
+    }
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t anchor, const std::string& value) override
+    {
+        const int index = add(Kind::Scalar);
+        m_nodes[index].scalar = value;
+        place(index, anchor);
+    }
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t anchor, YAML::EmitterStyle::value) override
+    {
+        open(Kind::Sequence, anchor);
+    }
+    void OnSequenceEnd() override { m_open.pop_back(); }
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t anchor, YAML::EmitterStyle::value) override
+    {
+        open(Kind::Map, anchor);
+    }
+    void OnMapEnd() override { m_open.pop_back(); }
+
+private:
+    struct Item {
+        Kind kind;
+        std::string scalar;
+        std::vector<int> children; // a map's keys and values, alternating
+    };
+
+    int add(Kind kind) const
+    {
+        m_nodes.push_back({kind, {}, {}});
+        return static_cast<int>(m_nodes.size()) - 1;
+    }
+    void place(int index, YAML::anchor_t anchor)
+    {
+        if (anchor)
+            m_anchors[anchor] = index;
+        if (!m_open.empty())
+            m_nodes[m_open.back()].children.push_back(index);
+    }
+    void open(Kind kind, YAML::anchor_t anchor)
+    {
+        const int index = add(kind);
+        place(index, anchor);
+        m_open.push_back(index);
+    }
+
+    mutable std::vector<Item> m_nodes;
+    std::vector<int> m_open;
+    std::unordered_map<YAML::anchor_t, int> m_anchors;
+};
+
+using Node = Document::Node;
+
+QString textOf(const Node& element, const char* key, const QString& file, const QString& lng, std::size_t index)
 {
-    const YAML::Node value = element.IsMap() ? element[key] : YAML::Node(YAML::NodeType::Undefined);
+    const Node value = element[key];
     if (!value.IsDefined())
         throw LanguagesError(QStringLiteral("%1: entry %2 of the language \"%3\" has no \"%4\".")
                                  .arg(file).arg(index + 1).arg(lng, QString::fromLatin1(key)));
@@ -61,9 +173,9 @@ QString textOf(const YAML::Node& element, const char* key, const QString& file, 
     return fromAnsi(value.Scalar());
 }
 
-YAML::Node sectionOf(const YAML::Node& doc, const QString& lng, const QString& file)
+Node sectionOf(const Node& doc, const QString& lng, const QString& file)
 {
-    const YAML::Node section = doc.IsMap() ? doc[toAnsi(lng)] : YAML::Node(YAML::NodeType::Undefined);
+    const Node section = doc[toAnsi(lng)];
     if (!section.IsDefined() || !section.IsSequence())
         throw LanguagesError(QStringLiteral("%1 has no list of texts for the language \"%2\".").arg(file, lng));
     return section;
@@ -79,10 +191,10 @@ void addEntry(const QString& key, Languages::Entry entry, const QString& file)
 void loadInterface(const std::string& bytes, const QString& lng)
 {
     const QString file = Languages::InterfaceFileName();
-    const YAML::Node doc = YAML::Load(bytes);
-    const YAML::Node section = sectionOf(doc, lng, file);
+    const Document doc(bytes);
+    const Node section = sectionOf(doc.root(), lng, file);
     for (std::size_t i = 0; i < section.size(); ++i) {
-        const YAML::Node element = section[i];
+        const Node element = section[i];
         const QString name = textOf(element, "name", file, lng, i);
         const QString text = textOf(element, "text", file, lng, i);
         const QString desc = textOf(element, "desc", file, lng, i);
@@ -94,10 +206,10 @@ void loadInterface(const std::string& bytes, const QString& lng)
 void loadSpecies(const std::string& bytes, const QString& lng)
 {
     const QString file = Languages::SpeciesFileName();
-    const YAML::Node doc = YAML::Load(bytes);
-    const YAML::Node section = sectionOf(doc, lng, file);
+    const Document doc(bytes);
+    const Node section = sectionOf(doc.root(), lng, file);
     for (std::size_t i = 0; i < section.size(); ++i) {
-        const YAML::Node element = section[i];
+        const Node element = section[i];
         const QString code = textOf(element, "code", file, lng, i);
         QString name = textOf(element, "name", file, lng, i);
         QString sciname = textOf(element, "sciname", file, lng, i);
@@ -202,13 +314,12 @@ void Languages::LoadLanguages(QComboBox* languageSelection)
     }
     QStringList names;
     try {
-        const YAML::Node doc = YAML::Load(*bytes);
-        const YAML::Node list = doc.IsMap() ? doc["DispLng"] : YAML::Node(YAML::NodeType::Undefined);
+        const Document doc(*bytes);
+        const Node list = doc.root()["DispLng"];
         if (!list.IsDefined() || !list.IsSequence())
             throw LanguagesError(QStringLiteral("%1 has no list of languages (\"DispLng\").").arg(InterfaceFileName()));
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const YAML::Node element = list[i];
-            const YAML::Node language = element.IsMap() ? element["language"] : YAML::Node(YAML::NodeType::Undefined);
+            const Node language = list[i]["language"];
             if (!language.IsDefined() || !language.IsScalar())
                 throw LanguagesError(QStringLiteral("%1: entry %2 of \"DispLng\" has no \"language\".")
                                          .arg(InterfaceFileName()).arg(i + 1));

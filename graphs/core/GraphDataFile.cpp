@@ -168,7 +168,8 @@ public:
                 take(std::move(b));
                 return;
             }
-            pending.push_back(std::async(std::launch::async, [proto = *this, b = std::move(b)]() mutable {
+            // Where no thread can be had (a thread or memory limit) the batch is read on this one.
+            pending.push_back(std::async(std::launch::async | std::launch::deferred, [proto = *this, b = std::move(b)]() mutable {
                 proto.read(b);
                 return std::move(b);
             }));

@@ -6,6 +6,8 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <exception>
+#include <system_error>
 #include <cmath>
 #include <stdexcept>
 #include <thread>
@@ -282,16 +284,39 @@ struct StratumKey {
 constexpr size_t ParallelRows = 50000;
 constexpr int MaxWorkers = 8;
 
-// Runs work(0) .. work(n - 1), each on a thread of its own but the first.
+// Runs work(0) .. work(n - 1), each on a thread of its own but the first. Work that gets no thread
+// (a thread or memory limit) runs on this one; what a worker throws is thrown here after all joined.
 template <typename Work>
 void Parallel(int n, const Work& work)
 {
+    std::vector<std::exception_ptr> failures(size_t(std::max(n, 1)));
     std::vector<std::thread> threads;
-    for (int w = 1; w < n; ++w)
-        threads.emplace_back([&work, w] { work(w); });
-    work(0);
+    std::vector<int> here{0};
+    for (int w = 1; w < n; ++w) {
+        try {
+            threads.emplace_back([&work, &failures, w] {
+                try {
+                    work(w);
+                } catch (...) {
+                    failures[size_t(w)] = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            here.push_back(w);
+        }
+    }
+    for (const int w : here) {
+        try {
+            work(w);
+        } catch (...) {
+            failures[size_t(w)] = std::current_exception();
+        }
+    }
     for (std::thread& t : threads)
         t.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
 }
 
 size_t combine(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
@@ -397,8 +422,13 @@ void InputDataLine::ComputeStratifiedAverage()
     }
     // The old rows go on a thread of their own: freeing a million rows takes longer than the average.
     std::vector<Item> old = std::exchange(itemList, std::move(averaged));
-    if (old.size() >= ParallelRows)
-        std::thread([rows = std::move(old)]() mutable { std::vector<Item>().swap(rows); }).detach();
+    if (old.size() >= ParallelRows) {
+        try {
+            std::thread([rows = std::move(old)]() mutable { std::vector<Item>().swap(rows); }).detach();
+        } catch (const std::system_error&) {
+            // no thread to be had: the rows are freed here
+        }
+    }
     // The index holds places in the old rows; the flag stays as it was, so the next build
     // (or a lookup that finds nothing) decides.
     thirdStratList.clear();

@@ -187,7 +187,8 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
     while (next < inputFiles.size() || !pending.empty()) {
         while (next < inputFiles.size() && qsizetype(pending.size()) < inFlight) {
             const qsizetype f = next++;
-            pending.push_back(std::async(inputFiles.size() > 1 ? std::launch::async : std::launch::deferred,
+            // async | deferred: where no thread can be had, the file is read on this one
+            pending.push_back(std::async(inputFiles.size() > 1 ? std::launch::async | std::launch::deferred : std::launch::deferred,
                                          [&mergeFile, f] { return mergeFile(f); }));
         }
         const std::string chunk = pending.front().get();

@@ -131,6 +131,50 @@ TEST_F(LanguagesTest, FailuresStopLoadingKeepTheEntriesAndReachTheCaller)
     EXPECT_TRUE(dialogs.messages.empty()); // the caller reports these
 }
 
+TEST_F(LanguagesTest, ReadsTheYamlFormsAHandWrittenFileUses)
+{
+    // Block and flow maps, quoting, comments, empty and null values, anchors and aliases, a key
+    // given twice inside one entry (the first counts), and sections of other languages in between.
+    write(QStringLiteral("Interface.lng"),
+          "Other:\n"
+          "  - {name: a, text: other, desc: \"\"}\n"
+          "English:\n"
+          "  - name: block # a comment\n"
+          "    text: 'It''s'\n"
+          "    desc: |\n"
+          "      two\n"
+          "      lines\n"
+          "  - {name: empty, text:, desc: ~}\n"
+          "  - {name: quotedNull, text: \"~\", desc: null}\n"
+          "  - {name: &shared aliased, text: *shared, desc: \"\"}\n"
+          "  - {name: twice, text: first, text: second, desc: \"\"}\n"
+          "  - {name: \"key: with colon\", text: \"tab\\there\", desc: \"\"}\n"
+          "Later:\n"
+          "  - {name: a, text: later, desc: \"\"}\n");
+    Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+    EXPECT_EQ(Languages::LabelTable().size(), 6);
+    EXPECT_EQ(Languages::Text(QStringLiteral("block")), QStringLiteral("It's"));
+    EXPECT_EQ(Languages::Text(QStringLiteral("block"), QStringLiteral("desc")), QStringLiteral("two\nlines\n"));
+    EXPECT_EQ(Languages::Text(QStringLiteral("empty")), QString());
+    EXPECT_EQ(Languages::Text(QStringLiteral("empty"), QStringLiteral("desc")), QString());
+    EXPECT_EQ(Languages::Text(QStringLiteral("quotedNull")), QStringLiteral("~"));
+    EXPECT_EQ(Languages::Text(QStringLiteral("quotedNull"), QStringLiteral("desc")), QString());
+    EXPECT_EQ(Languages::Text(QStringLiteral("aliased")), QStringLiteral("aliased"));
+    EXPECT_EQ(Languages::Text(QStringLiteral("twice")), QStringLiteral("first"));
+    EXPECT_EQ(Languages::Text(QStringLiteral("key: with colon")), QStringLiteral("tab\there"));
+    EXPECT_FALSE(Languages::Text(QStringLiteral("a")));
+
+    // An element that is not a map, a text that is a map, an empty file.
+    write(QStringLiteral("Interface.lng"), "English:\n  - {name: a, text: A, desc: \"\"}\n  - just text\n");
+    EXPECT_THROW(Languages::LoadLabelsByLanguage(QStringLiteral("English")), LanguagesError);
+    EXPECT_EQ(Languages::LabelTable().size(), 1);
+    write(QStringLiteral("Interface.lng"), "English:\n  - {name: a, text: {x: y}, desc: \"\"}\n");
+    EXPECT_THROW(Languages::LoadLabelsByLanguage(QStringLiteral("English")), LanguagesError);
+    write(QStringLiteral("Interface.lng"), "");
+    EXPECT_THROW(Languages::LoadLabelsByLanguage(QStringLiteral("English")), LanguagesError);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(LanguagesTest, SpeciesCodeEqualToAControlNameFails)
 {
     write(QStringLiteral("Interface.lng"), "English:\n  - {name: SP, text: A, desc: \"\"}\n");
