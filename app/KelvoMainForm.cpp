@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <algorithm>
+#include <future>
 #include <stdexcept>
 
 namespace Kelvo {
@@ -40,6 +42,22 @@ constexpr int MenuHeight = 24;
 QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
 } // namespace
 
+namespace {
+
+// The font database is thread-safe; built once per process, before the first text is measured.
+std::future<void> g_fontDatabaseWarm;
+
+void warmFontDatabase()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    g_fontDatabaseWarm = std::async(std::launch::async, [] { QFontDatabase::families(); });
+}
+
+} // namespace
+
 KelvoMainForm::KelvoMainForm(const std::optional<QString>& para, const KelvoMainFormSettings& settings,
                              QWidget* parent)
     : QMainWindow(parent)
@@ -47,6 +65,10 @@ KelvoMainForm::KelvoMainForm(const std::optional<QString>& para, const KelvoMain
 {
     if (!settings.currentFolder.isEmpty())
         QDir::setCurrent(settings.currentFolder);
+    // Parsing the label files and building the font database take a while: let workers do them
+    // while the windows are built.
+    Languages::PreloadLabelFiles();
+    warmFontDatabase();
 
     m_graphWindows = new GraphWindowsArea(*this);
     m_projectEditing = new ProjectEditingArea(*this);
@@ -70,7 +92,11 @@ KelvoMainForm::KelvoMainForm(const std::optional<QString>& para, const KelvoMain
     CreateCommentsWindow();
 }
 
-KelvoMainForm::~KelvoMainForm() = default;
+KelvoMainForm::~KelvoMainForm()
+{
+    if (g_fontDatabaseWarm.valid())
+        g_fontDatabaseWarm.wait();
+}
 
 void KelvoMainForm::InitializeComponent()
 {

@@ -17,6 +17,9 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <exception>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <unordered_map>
 #include <vector>
@@ -36,7 +39,13 @@ std::vector<QPointer<QObject>> g_componentList;
 
 // The label files are Windows-1252 bytes; yaml-cpp sees them as 8-bit strings.
 std::string toAnsi(const QString& s) { return Platform::EncodeWindows1252(s).toStdString(); }
-QString fromAnsi(const std::string& s) { return Platform::DecodeWindows1252(QByteArray::fromStdString(s)); }
+QString fromAnsi(const std::string& s)
+{
+    // Most texts are plain ASCII, where the code page is ASCII too: skip the decoder for them.
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+    return Platform::DecodeWindows1252(QByteArray::fromStdString(s));
+}
 
 // The file's bytes, or nullopt when it does not open.
 std::optional<std::string> readFile(const QString& name)
@@ -96,9 +105,10 @@ public:
         std::istringstream in(bytes);
         YAML::Parser parser(in);
         parser.HandleNextDocument(*this);
+        if (m_nodes.empty())
+            add(Kind::Null); // an empty stream reads as a null document
     }
-    // An empty stream reads as a null document.
-    Node root() const { return Node(this, m_nodes.empty() ? add(Kind::Null) : 0); }
+    Node root() const { return Node(this, 0); }
 
     void OnDocumentStart(const YAML::Mark&) override {}
     void OnDocumentEnd() override {}
@@ -132,7 +142,7 @@ private:
         std::vector<int> children; // a map's keys and values, alternating
     };
 
-    int add(Kind kind) const
+    int add(Kind kind)
     {
         m_nodes.push_back({kind, {}, {}});
         return static_cast<int>(m_nodes.size()) - 1;
@@ -151,7 +161,7 @@ private:
         m_open.push_back(index);
     }
 
-    mutable std::vector<Item> m_nodes;
+    std::vector<Item> m_nodes;
     std::vector<int> m_open;
     std::unordered_map<YAML::anchor_t, int> m_anchors;
 };
@@ -188,10 +198,9 @@ void addEntry(const QString& key, Languages::Entry entry, const QString& file)
     g_lngDict.insert(key, std::move(entry));
 }
 
-void loadInterface(const std::string& bytes, const QString& lng)
+void loadInterface(const Document& doc, const QString& lng)
 {
     const QString file = Languages::InterfaceFileName();
-    const Document doc(bytes);
     const Node section = sectionOf(doc.root(), lng, file);
     for (std::size_t i = 0; i < section.size(); ++i) {
         const Node element = section[i];
@@ -203,10 +212,9 @@ void loadInterface(const std::string& bytes, const QString& lng)
     }
 }
 
-void loadSpecies(const std::string& bytes, const QString& lng)
+void loadSpecies(const Document& doc, const QString& lng)
 {
     const QString file = Languages::SpeciesFileName();
-    const Document doc(bytes);
     const Node section = sectionOf(doc.root(), lng, file);
     for (std::size_t i = 0; i < section.size(); ++i) {
         const Node element = section[i];
@@ -220,6 +228,40 @@ void loadSpecies(const std::string& bytes, const QString& lng)
         addEntry(code, {{QStringLiteral("code"), code}, {QStringLiteral("name"), name}, {QStringLiteral("sciname"), sciname}},
                  file);
     }
+}
+
+// A label file parsed ahead on a worker thread: its bytes, and the document or the failure.
+struct Parsed {
+    std::string bytes;
+    std::shared_ptr<const Document> doc;
+    std::exception_ptr error;
+};
+
+Parsed parse(std::string bytes)
+{
+    Parsed p{std::move(bytes), nullptr, nullptr};
+    try {
+        p.doc = std::make_shared<const Document>(p.bytes);
+    } catch (...) {
+        p.error = std::current_exception();
+    }
+    return p;
+}
+
+std::future<std::vector<Parsed>> g_preloaded;
+
+// The document of `bytes`: the one parsed ahead when it was parsed from the same bytes, else
+// parsed now. A failure of the parse ahead is thrown here, as parsing now would throw it.
+std::shared_ptr<const Document> documentOf(const std::string& bytes, std::vector<Parsed>& ahead)
+{
+    for (Parsed& p : ahead) {
+        if (p.bytes != bytes)
+            continue;
+        if (p.error)
+            std::rethrow_exception(p.error);
+        return p.doc;
+    }
+    return std::make_shared<const Document>(bytes);
 }
 
 void prune()
@@ -289,11 +331,14 @@ void Languages::LoadLabelsByLanguage(const QString& initLng)
 {
     setInitLng(initLng);
     g_lngDict.clear();
+    std::vector<Parsed> ahead;
+    if (g_preloaded.valid())
+        ahead = g_preloaded.get();
     try {
         if (const auto bytes = readFile(InterfaceFileName()))
-            loadInterface(*bytes, initLng);
+            loadInterface(*documentOf(*bytes, ahead), initLng);
         if (const auto bytes = readFile(SpeciesFileName()))
-            loadSpecies(*bytes, initLng);
+            loadSpecies(*documentOf(*bytes, ahead), initLng);
     } catch (const YAML::ParserException& e) {
         reportParserError(e);
     } catch (const LanguagesError&) {
@@ -301,6 +346,24 @@ void Languages::LoadLabelsByLanguage(const QString& initLng)
     } catch (const std::exception& e) {
         throw LanguagesError(fromAnsi(e.what()));
     }
+}
+
+void Languages::PreloadLabelFiles()
+{
+    if (g_preloaded.valid())
+        g_preloaded.wait();
+    std::vector<std::string> files;
+    for (const QString& name : {InterfaceFileName(), SpeciesFileName()})
+        if (auto bytes = readFile(name))
+            files.push_back(std::move(*bytes));
+    if (files.empty())
+        return;
+    g_preloaded = std::async(std::launch::async, [files = std::move(files)]() mutable {
+        std::vector<Parsed> parsed;
+        for (std::string& bytes : files)
+            parsed.push_back(parse(std::move(bytes)));
+        return parsed;
+    });
 }
 
 void Languages::LoadLanguages(QComboBox* languageSelection)

@@ -43,6 +43,10 @@ public:
     // and ends loading; any other failure ends loading, keeps the entries already added and
     // throws LanguagesError.
     static void LoadLabelsByLanguage(const QString& initLng);
+    // Reads the label files of the current folder now and parses them on a worker thread, so
+    // that the next LoadLabelsByLanguage finds them parsed; it still reads the files again and
+    // parses anew any file whose bytes have changed. Start-up calls it before building windows.
+    static void PreloadLabelFiles();
     // Fills a drop-down list with the languages "Interface.lng" offers and selects the current
     // one. Throws LanguagesError when the file opens but is malformed or lacks "DispLng".
     static void LoadLanguages(QComboBox* languageSelection);
