@@ -14,6 +14,9 @@
 
 namespace Kelvo {
 
+using Platform::NamedControl;
+using Platform::NamedLabel;
+
 QGISSetup::QGISSetup(QWidget* owner)
     : QDialog(owner)
 {

@@ -15,6 +15,9 @@
 
 namespace Kelvo {
 
+using Platform::NamedControl;
+using Platform::NamedLabel;
+
 namespace {
 const char* const NoYearMessage = "Please select one or more year.";
 

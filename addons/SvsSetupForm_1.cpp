@@ -12,6 +12,9 @@
 
 namespace Kelvo {
 
+using Platform::NamedControl;
+using Platform::NamedLabel;
+
 namespace {
 constexpr int DesignWidth = 433;
 constexpr int ClientHeight = 242;

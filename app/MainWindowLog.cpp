@@ -124,15 +124,17 @@ struct MainWindowLog::Queue {
         selectLast(q, list);
     }
 
-    // Selects the last entry at once. Told of each new current entry, the view would lay out all
-    // entries to find it, scroll to it and repaint, and a burst of lines in one turn of the event
-    // loop would pay that per line: the selection model stays quiet (nothing else listens to it)
-    // and the view catches up once, in the next turn.
+    // Makes the last entry current at once; its selection, the scroll to it and the repaint
+    // follow in the next turn of the event loop. Told of each new current or selected entry, the
+    // view would lay out all entries to find it, and a burst of lines in one turn would pay that
+    // (and the selection's own bookkeeping) per line: the selection model stays quiet here
+    // (nothing else listens to it) and the view catches up once.
     static void selectLast(const std::shared_ptr<Queue>& q, QListWidget* list)
     {
         {
             const QSignalBlocker quiet(list->selectionModel());
-            list->setCurrentRow(list->count() - 1);
+            list->selectionModel()->setCurrentIndex(list->model()->index(list->count() - 1, 0),
+                                                    QItemSelectionModel::NoUpdate);
         }
         if (!q->refreshScheduled) {
             q->refreshScheduled = true;
@@ -145,7 +147,7 @@ struct MainWindowLog::Queue {
         QTimer::singleShot(delayMs, list, [q] { refresh(q); });
     }
 
-    // Brings the current entry into view and repaints. A long list is laid out a batch of
+    // Selects the current entry, brings it into view and repaints. A long list is laid out a batch of
     // entries per turn of the event loop, so that the window keeps answering; until the layout
     // has reached the current entry there is nowhere to scroll to, and the refresh waits.
     static void refresh(const std::shared_ptr<Queue>& q)
@@ -158,6 +160,8 @@ struct MainWindowLog::Queue {
         if (!list)
             return;
         const QModelIndex current = list->currentIndex();
+        if (current.isValid() && !list->selectionModel()->isSelected(current))
+            list->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
         if (current.isValid() && !list->visualRect(current).isValid()) {
             scheduleRefresh(q, list, 10);
             return;

@@ -102,8 +102,25 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+constexpr size_t BlockBytes = 1024;
+
 void nothingField(void*, size_t, void*) {}
 void nothingRecord(int, void*) {}
+
+// One parse of the file with empty callbacks, handing the parser blocks of buf.size() bytes.
+void bareParse(const std::string& path, std::vector<char>& buf)
+{
+    struct csv_parser p;
+    csv_init(&p, CSV_APPEND_NULL);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0)
+        csv_parse(&p, buf.data(), n, nothingField, nothingRecord, nullptr);
+    csv_fini(&p, nothingField, nothingRecord, nullptr);
+    csv_free(&p);
+    std::fclose(f);
+}
 
 void BM_BareLibcsvParse(benchmark::State& state)
 {
@@ -113,19 +130,29 @@ void BM_BareLibcsvParse(benchmark::State& state)
     auto& runs = times()[{"parse/" + std::to_string(state.range(1)), static_cast<int>(state.range(0))}];
     for (auto _ : state) {
         const double t0 = cpuSeconds();
-        struct csv_parser p;
-        csv_init(&p, CSV_APPEND_NULL);
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
-        size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0)
-            csv_parse(&p, buf.data(), n, nothingField, nothingRecord, nullptr);
-        csv_fini(&p, nothingField, nothingRecord, nullptr);
-        csv_free(&p);
-        std::fclose(f);
+        bareParse(path, buf);
         runs.push_back(cpuSeconds() - t0);
     }
     state.SetBytesProcessed(state.iterations() * fileSize(path));
+}
+
+// The bare parse (1024-byte blocks) and the conversion in turns on the same file, so that a
+// change of load on a shared machine falls on both; the ratio of each turn is kept.
+std::vector<double> g_turnRatios;
+void BM_ConvertAndParseInTurns(benchmark::State& state)
+{
+    const std::string path = makeCsv(static_cast<int>(state.range(0)));
+    const std::string out = folder().filePath("turns.txt").toStdString();
+    std::vector<char> buf(BlockBytes);
+    g_turnRatios.clear();
+    for (auto _ : state) {
+        const double t0 = cpuSeconds();
+        bareParse(path, buf);
+        const double t1 = cpuSeconds();
+        Kelvo::convertCSV(path, out);
+        g_turnRatios.push_back((cpuSeconds() - t1) / (t1 - t0));
+    }
+    state.counters["median_ratio"] = median(g_turnRatios);
 }
 
 void BM_ConvertCSV(benchmark::State& state)
@@ -151,6 +178,7 @@ void BM_ConvertCSV(benchmark::State& state)
 
 BENCHMARK(BM_BareLibcsvParse)->Args({200, 1024})->Args({200, 65536})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertCSV)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertAndParseInTurns)->Arg(20)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -163,6 +191,11 @@ int main(int argc, char** argv)
         if (convert > 0 && bare > 0)
             std::printf("conversion / bare %s-byte-block parse, 200 MB: %.3f (%.3f s / %.3f s CPU; goal: at most 1.3)\n",
                         parse + 6, convert / bare, convert, bare);
+    }
+    if (!g_turnRatios.empty()) {
+        const auto [low, high] = std::minmax_element(g_turnRatios.begin(), g_turnRatios.end());
+        std::printf("conversion / bare 1024-byte-block parse in turns, 20 MB: %.3f (median of %zu turns, %.3f-%.3f; goal: at most 1.3)\n",
+                    median(g_turnRatios), g_turnRatios.size(), *low, *high);
     }
     return 0;
 }

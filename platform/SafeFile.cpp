@@ -43,26 +43,36 @@ qint64 SafeFile::writeData(const char* data, qint64 size)
 {
     if (Failed() || m_done)
         return -1;
+    // A large piece with nothing waiting goes to the disk as it is, without a copy.
+    if (m_buffer.isEmpty() && size >= BufferSize)
+        return writeThrough(data, size) ? size : -1;
     m_buffer.append(data, size);
     if (m_buffer.size() >= BufferSize && !flushBuffer())
         return -1;
     return size;
 }
 
-bool SafeFile::flushBuffer()
+bool SafeFile::writeThrough(const char* data, qint64 size)
 {
-    if (Failed())
-        return false;
-    qsizetype at = 0;
-    while (at < m_buffer.size()) {
-        const qint64 n = d->file.write(m_buffer.constData() + at, m_buffer.size() - at);
+    qint64 at = 0;
+    while (at < size) {
+        const qint64 n = d->file.write(data + at, size - at);
         if (n <= 0) {
             fail(d->file.errorString());
             return false;
         }
         at += n;
     }
-    m_buffer.clear();
+    return true;
+}
+
+bool SafeFile::flushBuffer()
+{
+    if (Failed())
+        return false;
+    if (!writeThrough(m_buffer.constData(), m_buffer.size()))
+        return false;
+    m_buffer.resize(0); // keeps its room for the next piece
     return true;
 }
 

@@ -50,6 +50,7 @@ protected:
 
 private:
     bool flushBuffer();
+    bool writeThrough(const char* data, qint64 size);
     void fail(const QString& reason);
 
     struct Impl;

@@ -191,16 +191,21 @@ void GraphForm::RefreshTitle()
 
 void GraphForm::AddColorMenuItemForVariables()
 {
-    graphColorsTsItem->clear();
+    FillSeriesMenu(graphColorsTsItem, [this](int k) { OnSelectLineColor(k); });
+}
+
+void GraphForm::FillSeriesMenu(QMenu* menu, const std::function<void(int)>& choose)
+{
+    menu->clear();
     if (!graphDetails)
         return;
     const QList<GraphItemDetails>& items = graphDetails->Details().Items;
     for (int k = 1; k < items.size(); ++k) {
         if (!items[k].Selected)
             continue;
-        QAction* entry = graphColorsTsItem->addAction(items[k].LabelName);
+        QAction* entry = menu->addAction(items[k].LabelName);
         entry->setData(k);
-        connect(entry, &QAction::triggered, this, [this, k] { OnSelectLineColor(k); });
+        connect(entry, &QAction::triggered, this, [choose, k] { choose(k); });
     }
 }
 

@@ -12,6 +12,8 @@
 class QTemporaryDir;
 
 class QAction;
+#include <functional>
+
 class QMenu;
 class QMenuBar;
 class QPaintDevice;
@@ -83,6 +85,8 @@ public:
     void InitializeGraph();
     void InitializePrint();
     void AddColorMenuItemForVariables();
+    // Fills `menu` with one item per selected series (its label); an item calls choose(series).
+    void FillSeriesMenu(QMenu* menu, const std::function<void(int)>& choose);
 
     // The part of a window drawn into a bitmap that is kept for export: the client area below
     // the menu bar.

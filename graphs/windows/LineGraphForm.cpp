@@ -266,17 +266,7 @@ void LineGraphForm::OpenParmsDlg2(const QString& path)
 void LineGraphForm::RefreshMenus()
 {
     AddColorMenuItemForVariables();
-    graphLinePatternsTsItem->clear();
-    if (!graphDetails)
-        return;
-    const QList<GraphItemDetails>& items = graphDetails->Details().Items;
-    for (int k = 1; k < items.size(); ++k) {
-        if (!items[k].Selected)
-            continue;
-        QAction* entry = graphLinePatternsTsItem->addAction(items[k].LabelName);
-        entry->setData(k);
-        connect(entry, &QAction::triggered, this, [this, k] { OnSelectLineStyle(k); });
-    }
+    FillSeriesMenu(graphLinePatternsTsItem, [this](int k) { OnSelectLineStyle(k); });
 }
 
 void LineGraphForm::OnSelectLineStyle(int itemIndex)

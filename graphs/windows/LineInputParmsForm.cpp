@@ -7,6 +7,8 @@
 #include "Trace.h"
 
 #include <QComboBox>
+#include "NamedControl.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -15,14 +17,7 @@
 namespace Kelvo {
 namespace {
 
-template <class W>
-W* control(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* c = new W(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(x, y, w, h);
-    return c;
-}
+using Platform::NamedControl;
 
 } // namespace
 
@@ -47,20 +42,20 @@ void LineInputParmsForm::InitializeComponent()
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(354, 256);
 
-    lineThirdStratlbl = control<QLabel>(this, "lineThirdStratlbl", 36, 19, 140, 15);
-    ThirdStratComboBox = control<QComboBox>(this, "ThirdStratComboBox", 39, 35, 114, 21);
-    linePlotIDlbl = control<QLabel>(this, "linePlotIDlbl", 36, 68, 140, 15);
-    Plot_idComboBox2 = control<QComboBox>(this, "Plot_idComboBox2", 39, 84, 114, 21);
-    linePlotNmblbl = control<QLabel>(this, "linePlotNmblbl", 36, 125, 140, 15);
-    comboBox1 = control<QComboBox>(this, "comboBox1", 39, 140, 114, 21);
-    lineCategorylbl = control<QLabel>(this, "lineCategorylbl", 181, 9, 150, 15);
+    lineThirdStratlbl = NamedControl<QLabel>(this, "lineThirdStratlbl", 36, 19, 140, 15);
+    ThirdStratComboBox = NamedControl<QComboBox>(this, "ThirdStratComboBox", 39, 35, 114, 21);
+    linePlotIDlbl = NamedControl<QLabel>(this, "linePlotIDlbl", 36, 68, 140, 15);
+    Plot_idComboBox2 = NamedControl<QComboBox>(this, "Plot_idComboBox2", 39, 84, 114, 21);
+    linePlotNmblbl = NamedControl<QLabel>(this, "linePlotNmblbl", 36, 125, 140, 15);
+    comboBox1 = NamedControl<QComboBox>(this, "comboBox1", 39, 140, 114, 21);
+    lineCategorylbl = NamedControl<QLabel>(this, "lineCategorylbl", 181, 9, 150, 15);
     lineCategorylbl->setText(QStringLiteral("VarCategName"));
-    checkedListBox1 = control<QListWidget>(this, "checkedListBox1", 184, 25, 134, 214);
-    lineBtnOK = control<QPushButton>(this, "lineBtnOK", 39, 217, 54, 22);
+    checkedListBox1 = NamedControl<QListWidget>(this, "checkedListBox1", 184, 25, 134, 214);
+    lineBtnOK = NamedControl<QPushButton>(this, "lineBtnOK", 39, 217, 54, 22);
     lineBtnOK->setText(QStringLiteral("Ok"));
     lineBtnOK->setEnabled(false);
     lineBtnOK->setDefault(true);
-    lineBtnBack = control<QPushButton>(this, "lineBtnBack", 99, 217, 54, 22);
+    lineBtnBack = NamedControl<QPushButton>(this, "lineBtnBack", 99, 217, 54, 22);
     lineBtnBack->setText(QStringLiteral("Back"));
     lineBtnBack->setAutoDefault(false);
 

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
+#include "NamedControl.h"
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,25 +18,18 @@
 namespace Kelvo {
 namespace {
 
-template <class W>
-W* control(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* c = new W(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(x, y, w, h);
-    return c;
-}
+using Platform::NamedControl;
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 120, int h = 17)
 {
-    auto* l = control<QLabel>(parent, name, x, y, w, h);
+    auto* l = NamedControl<QLabel>(parent, name, x, y, w, h);
     l->setText(text);
     return l;
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h)
 {
-    auto* b = control<QPushButton>(parent, name, x, y, w, h);
+    auto* b = NamedControl<QPushButton>(parent, name, x, y, w, h);
     b->setText(text);
     b->setAutoDefault(false);
     return b;
@@ -82,19 +77,19 @@ void SelectVariableForm::InitializeComponent()
     AvailableVariable = label(this, "AvailableVariable", QStringLiteral("Available"), 18, 25);
     AvailableVariable->setFont(plain);
     AvailableVariable->setAlignment(Qt::AlignCenter);
-    stratVarListBox = control<QListWidget>(this, "stratVarListBox", 21, 45, 120, 134);
+    stratVarListBox = NamedControl<QListWidget>(this, "stratVarListBox", 21, 45, 120, 134);
     StartVarAvToSelectButton = button(this, "StartVarAvToSelectButton", QStringLiteral(">"), 143, 84, 68, 26);
     StratVarSelectToRemoveButton =
         button(this, "StratVarSelectToRemoveButton", QStringLiteral("Remove"), 143, 116, 68, 22);
     SelectedVariable = label(this, "SelectedVariable", QStringLiteral("Selected"), 214, 25);
     SelectedVariable->setFont(plain);
     SelectedVariable->setAlignment(Qt::AlignCenter);
-    stratVarSelectListBox = control<QListWidget>(this, "stratVarSelectListBox", 214, 45, 120, 134);
+    stratVarSelectListBox = NamedControl<QListWidget>(this, "stratVarSelectListBox", 214, 45, 120, 134);
     labelCateg = label(this, "labelCateg", QStringLiteral("Category variable"), 363, 28, 120, 15);
-    categVarComboBox = control<QComboBox>(this, "categVarComboBox", 352, 45, 115, 21);
+    categVarComboBox = NamedControl<QComboBox>(this, "categVarComboBox", 352, 45, 115, 21);
     categVarComboBox->setEditable(false);
     labelOutput = label(this, "labelOutput", QStringLiteral("Output variable (Max 5)"), 349, 69, 130, 15);
-    outputVarCheckListBox = control<QListWidget>(this, "outputVarCheckListBox", 352, 85, 115, 94);
+    outputVarCheckListBox = NamedControl<QListWidget>(this, "outputVarCheckListBox", 352, 85, 115, 94);
     lblSelectedFilesTitle = label(this, "lblSelectedFilesTitle", QStringLiteral("Selected Files"), 363, 9, 120, 15);
     lblSelectedFilesTitle->hide();
     lblSelectedFiles = label(this, "lblSelectedFiles", QString(), 349, 45, 123, 134);
@@ -104,7 +99,7 @@ void SelectVariableForm::InitializeComponent()
     lblSelectedFiles->setStyleSheet(QStringLiteral("background-color: #f4f4f4;"));
     lblSelectedFiles->hide();
     labelGraphicTitle = label(this, "labelGraphicTitle", QStringLiteral("Graphic title"), 51, 192, 120, 15);
-    graphicTitleBox = control<QLineEdit>(this, "graphicTitleBox", 21, 208, 253, 20);
+    graphicTitleBox = NamedControl<QLineEdit>(this, "graphicTitleBox", 21, 208, 253, 20);
     lineBtnBack = button(this, "lineBtnBack", QStringLiteral("Back"), 293, 202, 83, 31);
     lineBtnOK = button(this, "lineBtnOK", QStringLiteral("Ok"), 388, 202, 84, 31);
     lineBtnOK->setEnabled(false);

@@ -5,10 +5,10 @@
 #include <QWidget>
 #include <type_traits>
 
-namespace Kelvo {
+namespace Platform {
 
-// A control of a set-up dialog, named for the label table, at its place (an empty rectangle
-// leaves the placing to the dialog; a label keeps its own size).
+// A control of a window, named for the label table, at its place (an empty rectangle leaves the
+// placing to the window; a label keeps its own size).
 template <class Control>
 Control* NamedControl(QWidget* parent, const char* name, const QRect& place = QRect())
 {
@@ -16,6 +16,15 @@ Control* NamedControl(QWidget* parent, const char* name, const QRect& place = QR
     c->setObjectName(QString::fromLatin1(name));
     if (!place.isNull())
         c->setGeometry(place);
+    return c;
+}
+
+template <class Control>
+Control* NamedControl(QWidget* parent, const char* name, int x, int y, int width, int height)
+{
+    auto* c = new Control(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(x, y, width, height);
     return c;
 }
 
@@ -39,4 +48,4 @@ Label* NamedLabel(QWidget* parent, const char* name, const char* text, int x, in
     return l;
 }
 
-} // namespace Kelvo
+} // namespace Platform
