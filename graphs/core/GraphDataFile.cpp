@@ -19,11 +19,6 @@
 #include <utility>
 #include <stdexcept>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 namespace Kelvo {
 namespace {
 
@@ -62,20 +57,6 @@ QString stratificationMessage()
 {
     return Helper::LanguageHelper::FrenchIfFrancais(QStringLiteral("No stratification variable found"),
                                                     QStringLiteral("Aucune variable de stratification trouv\u00e9e"));
-}
-
-// Maps the pages of [begin, begin + bytes) before they are written, so that the first writes into a
-// fresh table do not stop on a page fault each; the contents are left as they are. Where the
-// system cannot, the pages come as they are written.
-void prefault([[maybe_unused]] const void* begin, [[maybe_unused]] size_t bytes)
-{
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (uintptr_t(begin) + page - 1) / page * page;
-    const uintptr_t last = (uintptr_t(begin) + bytes) / page * page;
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#endif
 }
 
 // What each column of a data line is read into; a column has the first role that applies.
@@ -165,15 +146,8 @@ public:
         const bool parallel = fileSize >= ParallelBytes;
         const size_t inFlight = size_t(std::clamp(int(std::thread::hardware_concurrency()), 2, 8));
         std::deque<std::future<Batch>> pending;
-        // the table's pages are mapped on a worker while this thread fills them; spent batches
-        // are freed on workers too
-        std::vector<std::future<void>> mapping;
+        // spent batches are freed on workers
         std::vector<std::future<void>> freeing;
-        auto waitMapping = [&] {
-            for (std::future<void>& m : mapping)
-                m.get();
-            mapping.clear();
-        };
         qint64 rows = 0, bytes = 0;
         bool reserved = false, regrown = false;
         auto take = [&](Batch b) {
@@ -181,22 +155,18 @@ public:
                 // one allocation for the rest of the table, from the length of the lines so far
                 reserved = true;
                 reserve(fileSize, b.bytes, rows + b.rows);
-                if (parallel)
-                    mapping = mapAhead();
             }
             rows += b.rows;
             bytes += b.bytes;
             if (b.hasStdDev)
                 m_data.SetHasStdDev(true);
             if (!fitsReserved(b)) {
-                waitMapping(); // the table moves: its old pages must not be mapped any more
                 if (reserved && !regrown && parallel) {
                     // The first allocation stops at the file's size; rows that prove to need
                     // more get one more allocation from what they took, rather than a doubling
                     // table moved again and again.
                     regrown = true;
                     regrow(fileSize, bytes, rows);
-                    mapping = mapAhead();
                 }
             }
             for (InputDataLine::Item& item : b.items)
@@ -248,7 +218,6 @@ public:
             take(pending.front().get());
             pending.pop_front();
         }
-        waitMapping();
     }
 
     // Rows to reserve once `rows` rows took `bytes` bytes of a file of `fileSize` bytes: the
@@ -267,24 +236,6 @@ public:
     }
 
 private:
-    // The spare room of the table, mapped on a few workers.
-    template <typename Rows> static std::vector<std::future<void>> mapAhead(const Rows& list)
-    {
-        constexpr size_t Parts = 4;
-        const char* end = reinterpret_cast<const char*>(list.data() + list.size());
-        const size_t bytes = (list.capacity() - list.size()) * sizeof(typename Rows::value_type);
-        std::vector<std::future<void>> parts;
-        for (size_t k = 0; k < Parts; ++k) {
-            const size_t from = bytes * k / Parts, to = bytes * (k + 1) / Parts;
-            parts.push_back(std::async(std::launch::async | std::launch::deferred,
-                                       [p = end + from, n = to - from] { prefault(p, n); }));
-        }
-        return parts;
-    }
-    std::vector<std::future<void>> mapAhead() const
-    {
-        return m_stratified ? mapAhead(m_data.ItemList()) : mapAhead(m_data.Item2List());
-    }
     bool fitsReserved(const Batch& b) const
     {
         const auto& a = m_data.ItemList();
