@@ -2,6 +2,7 @@
 // in the same run with polars (its Node.js package, with its threads; bench/polars/, skipped when
 // not installed there) and with pandas (skipped when not installed) doing the same read and
 // group-by mean. Two shapes: 50 files x 20,000 rows and 10 files x 100,000 rows.
+#include "BenchMemory.h"
 #include "GraphDataFile.h"
 #include "InputDataLine.h"
 #include "MergedAverageFile.h"
@@ -77,25 +78,6 @@ void record(const benchmark::State& state, const char* who, double s)
     seconds[std::string(who) + "/" + std::to_string(state.range(0))].push_back(s);
 }
 
-long statusKb(const char* key)
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(strlen(key))).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-// Starts a new peak-memory measurement (Linux: resets VmHWM to the current RSS).
-void resetPeak()
-{
-    QFile f("/proc/self/clear_refs");
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 void BM_MergeReadAverage(benchmark::State& state)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -114,8 +96,8 @@ void BM_MergeReadAverage(benchmark::State& state)
     size_t groups = 0;
     double sumMean = 0, sumStd = 0;
     for (auto _ : state) {
-        const long base = statusKb("VmRSS:");
-        resetPeak();
+        const long base = Bench::StatusKb("VmRSS:");
+        Bench::ResetPeak();
         const auto t0 = std::chrono::steady_clock::now();
         const QString merged = MergedAverageFile::NeoFileMergerStratifiedLineGraph(list);
         InputDataLine data;
@@ -132,7 +114,7 @@ void BM_MergeReadAverage(benchmark::State& state)
             sumMean += item.var;
             sumStd += item.stddev;
         }
-        peakDelta = std::max(peakDelta, statusKb("VmHWM:") - base);
+        peakDelta = std::max(peakDelta, Bench::StatusKb("VmHWM:") - base);
         QFile::remove(merged);
     }
     GraphDataFile::SetVariableDialog(nullptr);
