@@ -7,6 +7,7 @@
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <functional>
 
 namespace Bench {
 
@@ -32,8 +33,9 @@ inline void ResetPeak()
 
 // Runs bench/<script> FOLDER with a python3 that has pandas, once per iteration, taking the time
 // and peak memory it prints ("seconds=... rows=... groups=... peak_kb=... base_kb=..."); skipped
-// when pandas is not installed.
-inline void RunPandasScript(benchmark::State& state, const QString& script, const QString& folder)
+// when pandas is not installed. `onIteration` is given each iteration's seconds.
+inline void RunPandasScript(benchmark::State& state, const QString& script, const QString& folder,
+                            const std::function<void(double)>& onIteration = {})
 {
     const QString path = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/" + script;
     QString python;
@@ -63,6 +65,8 @@ inline void RunPandasScript(benchmark::State& state, const QString& script, cons
             break;
         }
         state.SetIterationTime(m.captured(1).toDouble());
+        if (onIteration)
+            onIteration(m.captured(1).toDouble());
         peakMb = (m.captured(4).toDouble() - m.captured(5).toDouble()) / 1024.0;
         state.counters["rows"] = m.captured(2).toDouble();
         state.counters["groups"] = m.captured(3).toDouble();

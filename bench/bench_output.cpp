@@ -161,41 +161,9 @@ void BM_PandasReadGroupByMean(benchmark::State& state)
 {
     const int shape = int(state.range(0));
     const qint64 TotalRows = Shapes[shape].rows();
-    const QString script = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/pandas_output.py";
-    QString python;
-    for (const QString& candidate : {QString("/usr/bin/python3"), QString("python3")}) {
-        QProcess probe;
-        probe.start(candidate, {"-c", "import pandas"});
-        if (probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
-            python = candidate;
-            break;
-        }
-    }
-    if (python.isEmpty() || !QFile::exists(script)) {
-        state.SkipWithError("pandas is not installed");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    folder(shape);
-    double peakMb = 0;
-    for (auto _ : state) {
-        QProcess p;
-        p.start(python, {script, folder(shape).path()});
-        p.waitForFinished(600000);
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
-        const auto m = QRegularExpression("seconds=([0-9.]+) rows=(\\d+) groups=(\\d+) peak_kb=(\\d+) base_kb=(\\d+)").match(out);
-        if (!m.hasMatch()) {
-            state.SkipWithError(("pandas script failed: " + QString::fromUtf8(p.readAllStandardError())).toStdString().c_str());
-            break;
-        }
-        state.SetIterationTime(m.captured(1).toDouble());
-        record(state, "pandas", m.captured(1).toDouble());
-        peakMb = (m.captured(4).toDouble() - m.captured(5).toDouble()) / 1024.0;
-        state.counters["groups"] = m.captured(3).toDouble();
-    }
+    Bench::RunPandasScript(state, "pandas_output.py", folder(shape).path(),
+                           [&](double seconds) { record(state, "pandas", seconds); });
     state.counters["rows/s"] = benchmark::Counter(double(TotalRows), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peak_MB"] = peakMb;
 }
 
 // polars through Node.js: bench/polars/polars_output.js, with nodejs-polars installed beside it.
