@@ -99,12 +99,13 @@ void BM_MergeReadAverage(benchmark::State& state)
         const long base = Bench::StatusKb("VmRSS:");
         Bench::ResetPeak();
         const auto t0 = std::chrono::steady_clock::now();
-        const QString merged = MergedAverageFile::NeoFileMergerStratifiedLineGraph(list);
+        // as an average graph window does it
+        const auto written = MergedAverageFile::MergeKept(list, MergedAverageFile::Variant::Line);
         InputDataLine data;
         GraphDetails::GraphTypeParameter shape = GraphDetails::GraphTypeParameter::stratifiedGraph;
-        if (GraphDataFile::ReadDataFile(shape, list, merged, data) != 0 || data.ItemList().size() != size_t(TotalRows))
+        if (GraphDataFile::ReadAverageFile(shape, list, written->path, data, written.get()) != 0)
             state.SkipWithError("reading failed");
-        data.ComputeStratifiedAverage();
+        written->Finish();
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(took);
         record(state, "brantix", took);
@@ -115,7 +116,7 @@ void BM_MergeReadAverage(benchmark::State& state)
             sumStd += item.stddev;
         }
         peakDelta = std::max(peakDelta, Bench::StatusKb("VmHWM:") - base);
-        QFile::remove(merged);
+        QFile::remove(written->path);
     }
     GraphDataFile::SetVariableDialog(nullptr);
     state.counters["rows/s"] = benchmark::Counter(double(TotalRows), benchmark::Counter::kIsIterationInvariantRate);
@@ -134,27 +135,27 @@ void BM_Steps(benchmark::State& state)
                                         const QString&, const QStringList&) {
         return GraphDataFile::VariableChoice{true, false, {lists[0], {lists[1][0]}, {lists[2][0]}}, "bench"};
     });
-    double merge = 0, read = 0, average = 0;
+    double merge = 0, read = 0, finish = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        const QString merged = MergedAverageFile::NeoFileMergerStratifiedLineGraph(list);
+        const auto written = MergedAverageFile::MergeKept(list, MergedAverageFile::Variant::Line);
         auto t1 = std::chrono::steady_clock::now();
         InputDataLine data;
         GraphDetails::GraphTypeParameter shape = GraphDetails::GraphTypeParameter::stratifiedGraph;
-        GraphDataFile::ReadDataFile(shape, list, merged, data);
+        GraphDataFile::ReadAverageFile(shape, list, written->path, data, written.get());
         auto t2 = std::chrono::steady_clock::now();
-        data.ComputeStratifiedAverage();
+        written->Finish();
         auto t3 = std::chrono::steady_clock::now();
         merge += std::chrono::duration<double, std::milli>(t1 - t0).count();
         read += std::chrono::duration<double, std::milli>(t2 - t1).count();
-        average += std::chrono::duration<double, std::milli>(t3 - t2).count();
-        QFile::remove(merged);
+        finish += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        QFile::remove(written->path);
     }
     GraphDataFile::SetVariableDialog(nullptr);
     const double n = double(state.iterations());
     state.counters["merge_ms"] = merge / n;
-    state.counters["read_ms"] = read / n;
-    state.counters["average_ms"] = average / n;
+    state.counters["read_average_ms"] = read / n;
+    state.counters["file_wait_ms"] = finish / n;
 }
 
 void BM_PandasReadGroupByMean(benchmark::State& state)

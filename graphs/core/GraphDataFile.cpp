@@ -4,16 +4,21 @@
 #include "IOError.h"
 #include "LanguageHelper.h"
 #include "InputDataLine.h"
+#include "MergedAverageFile.h"
 #include "NumberParse.h"
 #include "OutputFields.h"
 #include "Paths.h"
+#include "StratumAverage.h"
 #include "Utf8Lines.h"
+#include "Workers.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <new>
+#include <optional>
 #include <future>
 #include <thread>
 #include <utility>
@@ -59,6 +64,55 @@ QString stratificationMessage()
                                                     QStringLiteral("Aucune variable de stratification trouv\u00e9e"));
 }
 
+// The data lines after the header: the file's, or the text that the merger kept of the file it
+// has just written (the same lines, without reading them back).
+class Lines {
+public:
+    Lines(Platform::Utf8LineReader& reader, qint64 fileSize) : m_reader(&reader), m_size(fileSize) {}
+    explicit Lines(const MergedAverageFile::Written& kept) : m_kept(&kept)
+    {
+        m_size = qint64(kept.header.size()) + 2;
+        for (const std::string& piece : kept.pieces)
+            m_size += qint64(piece.size());
+    }
+
+    bool Next(std::string_view& line)
+    {
+        if (m_reader)
+            return m_reader->ReadLine(line);
+        while (m_piece < m_kept->pieces.size()) {
+            const std::string& piece = m_kept->pieces[m_piece];
+            if (m_at < piece.size()) {
+                line = NextIn(piece, m_at);
+                return true;
+            }
+            ++m_piece;
+            m_at = 0;
+        }
+        return false;
+    }
+    // The line of kept text at `at`, without its line end; `at` moves past it.
+    static std::string_view NextIn(std::string_view text, size_t& at)
+    {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        at = end + 1;
+        return line;
+    }
+    // Bytes in all, for estimates.
+    qint64 Size() const { return m_size; }
+    const MergedAverageFile::Written* Kept() const { return m_kept; }
+
+private:
+    Platform::Utf8LineReader* m_reader = nullptr;
+    const MergedAverageFile::Written* m_kept = nullptr;
+    size_t m_piece = 0;
+    size_t m_at = 0;
+    qint64 m_size = 0;
+};
+
 // What each column of a data line is read into; a column has the first role that applies.
 enum class Role : unsigned char { None, Strat1, Strat2, Strat3, Year, Category, Variable, Slot1, StdDev = Slot1 + 5 };
 
@@ -68,6 +122,8 @@ public:
     // Files from this size are read on several threads, in batches of this many lines.
     static constexpr qint64 ParallelBytes = 4 << 20;
     static constexpr size_t BatchLines = 16384;
+    // Kept text is read in slices of about this many bytes.
+    static constexpr size_t SliceBytes = 1 << 20;
 
     // Lines (one string, with the end of each) and the rows read from them.
     struct Batch {
@@ -141,8 +197,9 @@ public:
 
     // Lines are gathered in batches; a large file's batches are read into rows on worker threads
     // (each with copies of the plan), and the rows go into the table in the order of the lines.
-    void readLines(Platform::Utf8LineReader& reader, qint64 fileSize)
+    void readLines(Lines& lines)
     {
+        const qint64 fileSize = lines.Size();
         const bool parallel = fileSize >= ParallelBytes;
         const size_t inFlight = size_t(std::clamp(int(std::thread::hardware_concurrency()), 2, 8));
         std::deque<std::future<Batch>> pending;
@@ -206,7 +263,7 @@ public:
         };
         Batch batch;
         std::string_view line;
-        while (reader.ReadLine(line)) {
+        while (lines.Next(line)) {
             batch.text.append(line);
             batch.ends.push_back(batch.text.size());
             if (batch.ends.size() >= (rows == 0 && pending.empty() ? size_t(EstimateAfter) : BatchLines))
@@ -217,6 +274,104 @@ public:
         while (!pending.empty()) {
             take(pending.front().get());
             pending.pop_front();
+        }
+    }
+
+    // The rows of a merged file summed by stratum, category value and year as they are read
+    // (ComputeStratifiedAverage gives the same table): the lines are cut into slices that
+    // workers read, and only the averages become rows of the table.
+    void averageLines(Lines& lines)
+    {
+        struct Slice {
+            std::string_view text;
+            const std::vector<size_t>* ends = nullptr; // line ends; nullptr: lines end with LF
+            StratumAverage::Part* part = nullptr;
+            bool hasStdDev = false;
+        };
+        const int workers = Workers::For(size_t(lines.Size()), size_t(ParallelBytes));
+        StratumAverage average(workers);
+        std::vector<Slice> slices;
+        std::deque<Batch> owned; // the file's lines, when they were not kept
+        if (const MergedAverageFile::Written* kept = lines.Kept()) {
+            for (const std::string& piece : kept->pieces)
+                for (size_t at = 0; at < piece.size();) {
+                    size_t end = std::min(piece.size(), at + SliceBytes);
+                    end = std::min(piece.find('\n', end - 1), piece.size() - 1) + 1;
+                    slices.push_back({std::string_view(piece).substr(at, end - at)});
+                    at = end;
+                }
+        } else {
+            Batch batch;
+            std::string_view line;
+            while (lines.Next(line)) {
+                batch.text.append(line);
+                batch.ends.push_back(batch.text.size());
+                if (batch.ends.size() >= BatchLines)
+                    owned.push_back(std::exchange(batch, Batch()));
+            }
+            if (!batch.ends.empty())
+                owned.push_back(std::move(batch));
+            for (const Batch& b : owned)
+                slices.push_back({b.text, &b.ends});
+        }
+        for (Slice& slice : slices)
+            slice.part = &average.NewPart();
+        std::atomic<size_t> next{0};
+        Workers::Parallel(workers, [&](int) {
+            LineReader own = *this;
+            for (size_t k; (k = next++) < slices.size();) {
+                Slice& slice = slices[k];
+                const auto add = [&](std::string_view line) {
+                    Platform::Utf8::SplitWhiteSpace(line, own.m_fields);
+                    Values v;
+                    if (!own.m_fields.empty() && own.values(v, slice.hasStdDev)) {
+                        StratumAverage::Row row;
+                        std::copy(std::begin(v.text), std::end(v.text), row.key);
+                        row.year = v.year;
+                        row.var = v.var;
+                        std::copy(std::begin(v.vars), std::end(v.vars), row.vars);
+                        slice.part->Add(row);
+                    }
+                };
+                if (slice.ends) {
+                    slice.part->Reserve(slice.ends->size());
+                    size_t start = 0;
+                    for (const size_t end : *slice.ends) {
+                        add(slice.text.substr(start, end - start));
+                        start = end;
+                    }
+                } else {
+                    slice.part->Reserve(size_t(std::count(slice.text.begin(), slice.text.end(), '\n')));
+                    for (size_t at = 0; at < slice.text.size();)
+                        add(Lines::NextIn(slice.text, at));
+                }
+            }
+            own.m_fields.clear();
+        });
+        for (const Slice& slice : slices)
+            if (slice.hasStdDev)
+                m_data.SetHasStdDev(true);
+        const std::vector<StratumAverage::Result> groups = average.Compute();
+        m_data.Reserve(qsizetype(groups.size()), true);
+        // consecutive groups mostly share their strata: one text per level, made again when it changes
+        std::string_view last[4];
+        QString texts[4];
+        for (const StratumAverage::Result& g : groups) {
+            InputDataLine::Item row;
+            QString* fields[4] = {&row.ThirdStratVar, &row.Plot_ID, &row.plot, &row.species};
+            for (int k = 0; k < 4; ++k) {
+                const std::string_view key = g.first->key[k];
+                if (key.empty())
+                    continue; // not chosen: stays ""
+                if (texts[k].isNull() || key != last[k]) {
+                    last[k] = key;
+                    texts[k] = Platform::Utf8::ToQString(key);
+                }
+                *fields[k] = texts[k];
+            }
+            row.year = g.first->year;
+            g.FillIn(row);
+            m_data.AddItem(std::move(row));
         }
     }
 
@@ -301,10 +456,20 @@ private:
         m_batch->items2.push_back(row);
     }
 
-    void stratifiedRow()
+    // A stratified line's fields by role; texts that are not chosen stay empty.
+    struct Values {
+        std::string_view text[4]; // first, second, third stratum, category value
+        int year = 0;
+        double var = InputDataLine::NotRead;
+        double stddev = 0;
+        double vars[InputDataLine::SlotCount] = {InputDataLine::NoValue, InputDataLine::NoValue, InputDataLine::NoValue,
+                                                 InputDataLine::NoValue, InputDataLine::NoValue};
+    };
+
+    // The fields of m_fields by role; false when the line has nothing to plot. `hasStdDev` is set
+    // when the line has a deviation column.
+    bool values(Values& v, bool& hasStdDev) const
     {
-        InputDataLine::Item row;
-        row.var = InputDataLine::NotRead;
         bool noValue = false;
         const size_t n = m_fields.size();
         for (size_t i = 0; i < n; ++i) {
@@ -314,40 +479,57 @@ private:
             case Role::None:
                 break;
             case Role::Strat1:
-                row.ThirdStratVar = text(0, f);
+                v.text[0] = f;
                 break;
             case Role::Strat2:
-                row.Plot_ID = text(1, f);
+                v.text[1] = f;
                 break;
             case Role::Strat3:
-                row.plot = text(2, f);
+                v.text[2] = f;
                 break;
             case Role::Year:
-                row.year = m_text.Integer(f);
+                v.year = m_text.Integer(f);
                 break;
             case Role::Category:
-                row.species = text(3, f);
+                v.text[3] = f;
                 break;
             case Role::Variable:
                 if (OutputFields::IsMissing(f))
                     noValue = true;
-                row.var = m_text.Value(f);
+                v.var = m_text.Value(f);
                 break;
             case Role::StdDev:
-                row.stddev = OutputFields::IsMissing(f) ? 0.0 : m_text.Value(f);
-                m_batch->hasStdDev = true;
+                v.stddev = OutputFields::IsMissing(f) ? 0.0 : m_text.Value(f);
+                hasStdDev = true;
                 break;
             default:
-                row.Var(int(role) - int(Role::Slot1) + 1) = m_text.Value(f);
+                v.vars[int(role) - int(Role::Slot1)] = m_text.Value(f);
                 break;
             }
             // one output file's line is read only up to its category and variable
-            if (!m_merged && m_withCategory && !row.species.isEmpty() && row.var != InputDataLine::NotRead)
+            if (!m_merged && m_withCategory && !v.text[3].empty() && v.var != InputDataLine::NotRead)
                 break;
         }
         // a merged line from a file without the plotted variable has nothing to plot
-        if (m_merged && m_withCategory && noValue)
+        return !(m_merged && m_withCategory && noValue);
+    }
+
+    void stratifiedRow()
+    {
+        Values v;
+        const bool keep = values(v, m_batch->hasStdDev);
+        if (!keep)
             return;
+        InputDataLine::Item row;
+        QString* fields[4] = {&row.ThirdStratVar, &row.Plot_ID, &row.plot, &row.species};
+        for (int k = 0; k < 4; ++k)
+            if (!v.text[k].empty())
+                *fields[k] = text(k, v.text[k]);
+        row.year = v.year;
+        row.var = v.var;
+        row.stddev = v.stddev;
+        for (int k = 0; k < InputDataLine::SlotCount; ++k)
+            row.Var(k + 1) = v.vars[k];
         m_batch->items.push_back(std::move(row));
     }
 
@@ -380,24 +562,37 @@ private:
     OutputFields m_text;
 };
 
+// Reads the file (or the text the merger kept of it) into rows; `average` sums a merged file's
+// rows into their averages.
 int readDataFile(Shape& shape, const QStringList& dataList, const QString& dataPath, InputDataLine& inputData,
-                 bool merged)
+                 bool merged, bool average = false, const MergedAverageFile::Written* kept = nullptr)
 {
     inputData.SetDataLoadStatus(false);
-    if (!Platform::Path::FileExists(dataPath))
-        throw Platform::FileNotFoundError(dataPath);
     Platform::Utf8LineReader reader;
-    reader.Open(dataPath);
-
-    std::string_view line;
+    std::optional<Lines> lines;
     std::vector<std::string_view> names;
     bool header = false;
-    while (reader.ReadLine(line)) {
-        Platform::Utf8::SplitWhiteSpace(line, names);
-        if (!names.empty()) {
-            header = true;
-            break;
+    if (kept) {
+        // as the file reads back: a byte-order mark at its start is dropped
+        std::string_view first = kept->header;
+        if (first.substr(0, 3) == "\xEF\xBB\xBF")
+            first.remove_prefix(3);
+        Platform::Utf8::SplitWhiteSpace(first, names);
+        header = !names.empty();
+        lines.emplace(*kept);
+    } else {
+        if (!Platform::Path::FileExists(dataPath))
+            throw Platform::FileNotFoundError(dataPath);
+        reader.Open(dataPath);
+        std::string_view line;
+        while (reader.ReadLine(line)) {
+            Platform::Utf8::SplitWhiteSpace(line, names);
+            if (!names.empty()) {
+                header = true;
+                break;
+            }
         }
+        lines.emplace(reader, QFileInfo(dataPath).size());
     }
     if (header) {
         inputData.SetTimeVariable(Platform::Utf8::ToQString(names[0]));
@@ -436,7 +631,13 @@ int readDataFile(Shape& shape, const QStringList& dataList, const QString& dataP
         LineReader rows(inputData, shape, merged);
         rows.plan(choice);
         try {
-            rows.readLines(reader, QFileInfo(dataPath).size());
+            if (average && isStratified(shape)) {
+                rows.averageLines(*lines);
+            } else {
+                rows.readLines(*lines);
+                if (average)
+                    inputData.ComputeSimpleAverage();
+            }
         } catch (const std::bad_alloc&) {
             inputData.ReleaseRows();
             throw Platform::IOError(
@@ -464,6 +665,13 @@ int GraphDataFile::ReadDataFile(GraphDetails::GraphTypeParameter& _graphParam, c
                                 const QString& dataPath, InputDataLine& inputData)
 {
     return readDataFile(_graphParam, dataList, dataPath, inputData, true);
+}
+
+int GraphDataFile::ReadAverageFile(GraphDetails::GraphTypeParameter& _graphParam, const QStringList& dataList,
+                                   const QString& dataPath, InputDataLine& inputData,
+                                   const MergedAverageFile::Written* kept)
+{
+    return readDataFile(_graphParam, dataList, dataPath, inputData, true, true, kept);
 }
 
 } // namespace Kelvo

@@ -1,6 +1,7 @@
 #pragma once
 #include "GraphDetails.h"
 #include "GraphFileDialog.h"
+#include "MergedAverageFile.h"
 
 #include <QList>
 #include <QString>
@@ -70,6 +71,12 @@ public:
     // Reads the merged average file `dataPath`, written from the chosen files `dataList`.
     static int ReadDataFile(GraphDetails::GraphTypeParameter& _graphParam, const QStringList& dataList,
                             const QString& dataPath, InputDataLine& inputData);
+    // Reads the merged average file `dataPath` as the overload above does and averages its rows:
+    // the table is the one ComputeSimpleAverage or ComputeStratifiedAverage would make of them.
+    // `kept`, when given, is the merger's text of `dataPath` (read instead of the file).
+    static int ReadAverageFile(GraphDetails::GraphTypeParameter& _graphParam, const QStringList& dataList,
+                               const QString& dataPath, InputDataLine& inputData,
+                               const MergedAverageFile::Written* kept = nullptr);
     // --- end of model output files ---
 };
 

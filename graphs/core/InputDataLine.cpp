@@ -2,6 +2,8 @@
 
 #include "AppGlobals.h"
 #include "GraphData.h"
+#include "StratumAverage.h"
+#include "Workers.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -37,31 +39,6 @@ int checkedSlot(int slot)
     return slot - 1;
 }
 
-// Mean and population deviation over the values that are not the no-value mark.
-struct Moments {
-    double sum = 0;
-    double squares = 0;
-    qint64 count = 0;
-
-    void add(double v)
-    {
-        if (!InputDataLine::HasValue(v))
-            return;
-        sum += v;
-        squares += v * v;
-        ++count;
-    }
-    double mean() const { return count ? sum / double(count) : InputDataLine::NoValue; }
-    double deviation() const
-    {
-        if (!count)
-            return 0;
-        const double m = sum / double(count);
-        const double variance = squares / double(count) - m * m;
-        // rounding can leave a tiny negative difference where all values are equal
-        return variance > 0 ? std::sqrt(variance) : 0.0;
-    }
-};
 
 // The user's collation, made again when the default locale changes.
 const QCollator& collator()
@@ -268,156 +245,56 @@ void InputDataLine::ComputeSimpleAverage()
 
 namespace {
 
-// A stratum, category value and year, compared as a tuple of values (never as a joined text).
-struct StratumKey {
-    const InputDataLine::Item* row;
-    size_t hash;
-
-    bool operator==(const StratumKey& o) const
-    {
-        return row->year == o.row->year && row->ThirdStratVar == o.row->ThirdStratVar
-            && row->Plot_ID == o.row->Plot_ID && row->plot == o.row->plot && row->species == o.row->species;
-    }
-};
-
 // From this many rows the work is shared by threads.
 constexpr size_t ParallelRows = 50000;
-constexpr int MaxWorkers = 8;
 
-// Runs work(0) .. work(n - 1), each on a thread of its own but the first. Work that gets no thread
-// (a thread or memory limit) runs on this one; what a worker throws is thrown here after all joined.
-template <typename Work>
-void Parallel(int n, const Work& work)
+std::string_view keyBytes(const QString& s)
 {
-    std::vector<std::exception_ptr> failures(size_t(std::max(n, 1)));
-    std::vector<std::thread> threads;
-    std::vector<int> here{0};
-    for (int w = 1; w < n; ++w) {
-        try {
-            threads.emplace_back([&work, &failures, w] {
-                try {
-                    work(w);
-                } catch (...) {
-                    failures[size_t(w)] = std::current_exception();
-                }
-            });
-        } catch (const std::system_error&) {
-            here.push_back(w);
-        }
-    }
-    for (const int w : here) {
-        try {
-            work(w);
-        } catch (...) {
-            failures[size_t(w)] = std::current_exception();
-        }
-    }
-    for (std::thread& t : threads)
-        t.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
-}
-
-size_t combine(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
-
-size_t stratumHash(const InputDataLine::Item& r)
-{
-    size_t h = ::qHash(r.year);
-    h = combine(h, ::qHash(r.ThirdStratVar));
-    h = combine(h, ::qHash(r.Plot_ID));
-    h = combine(h, ::qHash(r.plot));
-    h = combine(h, ::qHash(r.species));
-    return h;
+    return {reinterpret_cast<const char*>(s.constData()), size_t(s.size()) * sizeof(QChar)};
 }
 
 } // namespace
 
 void InputDataLine::ComputeStratifiedAverage()
 {
-    struct Group {
-        const Item* first;
-        size_t firstRow;
-        Moments var;
-        Moments moments[SlotCount];
-    };
     const size_t rows = itemList.size();
-    // Rows are spread over the workers by the hash of their stratum: each group is then summed
-    // by one worker, in the order of its rows, so the sums are those of one pass over the table.
-    const int workers = rows >= ParallelRows ? std::clamp(int(std::thread::hardware_concurrency()), 1, MaxWorkers) : 1;
-    std::vector<size_t> hashes(rows);
-    Parallel(workers, [&](int w) {
-        for (size_t r = size_t(w); r < rows; r += size_t(workers))
-            hashes[r] = stratumHash(itemList[r]);
-    });
-    std::vector<std::vector<Group>> parts{size_t(workers)};
-    Parallel(workers, [&](int w) {
-        std::vector<Group>& groups = parts[size_t(w)];
-        // open addressing on the mixed hash; buckets hold group numbers, -1 when free
-        std::vector<int> buckets(1024, -1);
-        size_t mask = buckets.size() - 1;
-        auto mix = [](size_t h) {
-            h ^= h >> 33;
-            h *= 0xff51afd7ed558ccdULL;
-            h ^= h >> 33;
-            return h;
-        };
-        for (size_t r = 0; r < rows; ++r) {
-            if (workers > 1 && int(hashes[r] % size_t(workers)) != w)
-                continue;
-            const Item& row = itemList[r];
-            const StratumKey key{&row, hashes[r]};
-            size_t at = mix(key.hash) & mask;
-            int g;
-            while (true) {
-                g = buckets[at];
-                if (g < 0 || StratumKey{groups[size_t(g)].first, key.hash} == key)
-                    break;
-                at = (at + 1) & mask;
-            }
-            if (g < 0) {
-                g = int(groups.size());
-                groups.push_back(Group{&row, r, {}, {}});
-                buckets[at] = g;
-                if (groups.size() * 2 > buckets.size()) {
-                    buckets.assign(buckets.size() * 2, -1);
-                    mask = buckets.size() - 1;
-                    for (size_t k = 0; k < groups.size(); ++k) {
-                        size_t a = mix(hashes[groups[k].firstRow]) & mask;
-                        while (buckets[a] >= 0)
-                            a = (a + 1) & mask;
-                        buckets[a] = int(k);
-                    }
-                }
-            }
-            Group& group = groups[size_t(g)];
-            group.var.add(row.var);
+    // Consecutive runs of the table, one per worker; a text's UTF-16 code units are its key.
+    const int workers = Workers::For(rows, ParallelRows);
+    StratumAverage average(workers);
+    std::vector<StratumAverage::Part*> parts;
+    std::vector<size_t> starts;
+    for (int w = 0; w < workers; ++w) {
+        parts.push_back(&average.NewPart());
+        starts.push_back(rows * size_t(w) / size_t(workers));
+    }
+    starts.push_back(rows);
+    Workers::Parallel(workers, [&](int w) {
+        for (size_t r = starts[size_t(w)]; r < starts[size_t(w) + 1]; ++r) {
+            const Item& item = itemList[r];
+            StratumAverage::Row row;
+            row.key[0] = keyBytes(item.ThirdStratVar);
+            row.key[1] = keyBytes(item.Plot_ID);
+            row.key[2] = keyBytes(item.plot);
+            row.key[3] = keyBytes(item.species);
+            row.year = item.year;
+            row.var = item.var;
             for (int s = 0; s < SlotCount; ++s)
-                group.moments[s].add(row.*itemVars[s]);
+                row.vars[s] = item.*itemVars[s];
+            parts[size_t(w)]->Add(row);
         }
     });
-    // the groups in the order of their first row
-    std::vector<const Group*> order;
-    for (const auto& part : parts)
-        for (const Group& g : part)
-            order.push_back(&g);
-    std::sort(order.begin(), order.end(), [](const Group* a, const Group* b) { return a->firstRow < b->firstRow; });
     std::vector<Item> averaged;
-    averaged.reserve(order.size());
-    for (const Group* gp : order) {
-        const Group& g = *gp;
+    const std::vector<StratumAverage::Result> groups = average.Compute();
+    averaged.reserve(groups.size());
+    for (const StratumAverage::Result& g : groups) {
+        const Item& first = itemList[starts[g.part] + g.index];
         Item row;
-        row.ThirdStratVar = g.first->ThirdStratVar;
-        row.Plot_ID = g.first->Plot_ID;
-        row.plot = g.first->plot;
-        row.species = g.first->species;
-        row.year = g.first->year;
-        row.var = g.var.mean();
-        row.stddev = g.var.deviation();
-        for (int s = 0; s < SlotCount; ++s) {
-            row.*itemVars[s] = g.moments[s].mean();
-            row.*itemDevs[s] = g.moments[s].deviation();
-        }
+        row.ThirdStratVar = first.ThirdStratVar;
+        row.Plot_ID = first.Plot_ID;
+        row.plot = first.plot;
+        row.species = first.species;
+        row.year = first.year;
+        g.FillIn(row);
         averaged.push_back(std::move(row));
     }
     // The old rows go on a thread of their own: freeing a million rows takes longer than the average.

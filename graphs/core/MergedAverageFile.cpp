@@ -8,6 +8,7 @@
 #include <QSet>
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <future>
 #include <thread>
 #include <string>
@@ -45,6 +46,15 @@ void checkRead(const Platform::Utf8LineReader& reader)
         throw Platform::IOError(reader.ErrorString());
 }
 
+// The merged header: every name followed by a tab.
+std::string headerLine(const QStringList& names)
+{
+    QString line;
+    for (const QString& name : names)
+        line += name + QLatin1Char('\t');
+    return line.toStdString();
+}
+
 } // namespace
 
 QString MergedAverageFile::NeoFileMergerSimpleLineGraph(const QStringList& files, const QString& folder)
@@ -66,6 +76,45 @@ QString MergedAverageFile::Merge(const QStringList& files, Variant variant, cons
 {
     const QList<QStringList> headers = ReadHeaders(files);
     return CreateTemporaryFile(files, CreateNewHeaders(headers), headers, variant, folder);
+}
+
+std::unique_ptr<MergedAverageFile::Written> MergedAverageFile::MergeKept(const QStringList& files, Variant variant,
+                                                                         const QString& folder)
+{
+    const QList<QStringList> headers = ReadHeaders(files);
+    const QStringList merged = CreateNewHeaders(headers);
+    if (files.isEmpty())
+        fail(QStringLiteral("No file was chosen for the average."));
+    auto written = std::make_unique<Written>();
+    written->path = TemporaryFilePath(files.first(), folder);
+    written->header = headerLine(merged);
+    mergeLines(files, merged, headers, variant, [&](std::string&& piece) { written->pieces.push_back(std::move(piece)); });
+    Written* w = written.get();
+    // async | deferred: where no thread can be had, the file is written in Finish()
+    w->m_writing = std::async(std::launch::async | std::launch::deferred, [w] {
+        Platform::TextWriter writer(w->path);
+        writer.WriteUtf8(w->header);
+        writer.WriteUtf8("\r\n");
+        for (const std::string& piece : w->pieces)
+            writer.WriteUtf8(piece);
+        writer.Commit();
+    });
+    return written;
+}
+
+void MergedAverageFile::Written::Finish()
+{
+    if (m_writing.valid())
+        m_writing.get();
+}
+
+MergedAverageFile::Written::~Written()
+{
+    try {
+        Finish();
+    } catch (...) {
+        // the reader reports what it finds; a file not written is no longer needed here
+    }
 }
 
 QList<QStringList> MergedAverageFile::ReadHeaders(const QStringList& files)
@@ -121,12 +170,17 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
         fail(QStringLiteral("No file was chosen for the average."));
     const QString path = TemporaryFilePath(inputFiles.first(), folder);
     Platform::TextWriter writer(path);
+    writer.WriteUtf8(headerLine(newHeader));
+    writer.WriteUtf8("\r\n");
+    mergeLines(inputFiles, newHeader, oldHeaders, variant, [&](std::string&& piece) { writer.WriteUtf8(piece); });
+    writer.Commit();
+    return path;
+}
 
-    QString headerLine;
-    for (const QString& name : newHeader)
-        headerLine += name + QLatin1Char('\t');
-    writer.WriteLine(headerLine);
-
+void MergedAverageFile::mergeLines(const QStringList& inputFiles, const QStringList& newHeader,
+                                   const QList<QStringList>& oldHeaders, Variant variant,
+                                   const std::function<void(std::string&&)>& take)
+{
     // The written columns, and whether an empty field goes before each.
     const qsizetype columns = variant == Variant::Line ? newHeader.size() : std::max<qsizetype>(newHeader.size() - 2, 0);
     std::vector<bool> extraTab(size_t(columns), false);
@@ -135,8 +189,7 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
             extraTab[size_t(k)] = newHeader[k].contains(QLatin1Char('@'));
 
     // Each file's lines are merged on a thread of their own, a few files at a time; the text
-    // goes to the writer in the order of the files, and the first failure in that order is the
-    // one reported.
+    // is handed over in the order of the files, and the first failure in that order is the one reported.
     auto mergeFile = [&](qsizetype f) {
         const QString& file = inputFiles[f];
         const QStringList own = f < oldHeaders.size() ? oldHeaders[f] : QStringList();
@@ -191,12 +244,9 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
             pending.push_back(std::async(inputFiles.size() > 1 ? std::launch::async | std::launch::deferred : std::launch::deferred,
                                          [&mergeFile, f] { return mergeFile(f); }));
         }
-        const std::string chunk = pending.front().get();
+        take(pending.front().get());
         pending.pop_front();
-        writer.WriteUtf8(chunk);
     }
-    writer.Commit();
-    return path;
 }
 
 } // namespace Kelvo

@@ -1,5 +1,10 @@
 #pragma once
 #include <QList>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +47,33 @@ public:
     static QString TemporaryFilePath(const QString& firstFile, const QString& folder = QString());
 
     static QString Merge(const QStringList& files, Variant variant, const QString& folder = QString());
+
+    // A merged file as it is being written, its text kept for the reader, so that the file need
+    // not be read back at once. The file is complete once Finish() has returned.
+    class Written {
+    public:
+        QString path;
+        std::string header;              // the header line, without its line end
+        std::vector<std::string> pieces; // the data lines of each chosen file, each ended by CR LF
+
+        // Waits for the file; throws what writing it threw (Platform::IOError).
+        void Finish();
+        // Waits for the file too, unless Finish() did.
+        ~Written();
+
+    private:
+        friend class MergedAverageFile;
+        std::future<void> m_writing;
+    };
+    // Merge, with the file written on a thread of its own.
+    static std::unique_ptr<Written> MergeKept(const QStringList& files, Variant variant,
+                                              const QString& folder = QString());
+
+private:
+    // Each file's data lines in the merged form, handed to `take` file by file, in order.
+    static void mergeLines(const QStringList& inputFiles, const QStringList& newHeader,
+                           const QList<QStringList>& oldHeaders, Variant variant,
+                           const std::function<void(std::string&&)>& take);
 };
 
 } // namespace Kelvo

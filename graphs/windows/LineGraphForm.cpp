@@ -123,12 +123,12 @@ void LineGraphForm::LoadRows(const QStringList& files, bool average)
         QString path;
         bool answered = false;
         try {
+            // the merger's text of the file it has just written, read instead of the file
+            std::unique_ptr<MergedAverageFile::Written> written;
             if (average) {
                 if (MergedFilePath().isEmpty()) {
-                    const QString folder = MergeFolder();
-                    SetMergedFilePath(graphParameter == Shape::simpleGraph
-                                          ? MergedAverageFile::NeoFileMergerSimpleLineGraph(files, folder)
-                                          : MergedAverageFile::NeoFileMergerStratifiedLineGraph(files, folder));
+                    written = MergedAverageFile::MergeKept(files, MergedAverageFile::Variant::Line, MergeFolder());
+                    SetMergedFilePath(written->path);
                 }
                 path = AppGlobals::MapPath(MergedFilePath());
             } else {
@@ -137,8 +137,11 @@ void LineGraphForm::LoadRows(const QStringList& files, bool average)
             _dataFilePath = path;
             graphDetails->Details().SetTitleOfForm(TitlePrefix() + Platform::Path::GetFileName(path));
 
-            const int read = average ? GraphDataFile::ReadDataFile(graphParameter, files, path, *inputData)
+            const int read = average ? GraphDataFile::ReadAverageFile(graphParameter, files, path, *inputData,
+                                                                      written.get())
                                      : GraphDataFile::ReadDataFile(graphParameter, path, *inputData);
+            if (written)
+                written->Finish(); // whole before Back reads it again; failing to write it fails the merge
             answered = true;
             if (read == GraphDataFile::ReadCancelled) {
                 SetDataLoadStatus(-2);
@@ -151,15 +154,11 @@ void LineGraphForm::LoadRows(const QStringList& files, bool average)
             SetDataLoadStatus(1);
 
             if (graphParameter == Shape::simpleGraph) {
-                if (average)
-                    inputData->ComputeSimpleAverage();
                 const QString formTitle = graphDetails->Details().TitleOfForm();
                 graphDetails = inputData->GetSimpleGraphData(typeComputation);
                 graphDetails->AllocateLeftMarg();
                 graphDetails->Details().SetTitleOfForm(formTitle);
             } else {
-                if (average)
-                    inputData->ComputeStratifiedAverage();
                 const int stratum = OpenParmsDlg(graphParameter);
                 if (stratum == -1) {
                     graphDetails.reset();
