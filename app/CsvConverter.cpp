@@ -214,6 +214,9 @@ void convertCSV(const std::string& originalfilename, const std::string& outputfi
 
     CsvLine line;
     line.spare = true;
+    // Room for a piece and for what one block adds to it (at most three bytes a byte), so that in
+    // the usual case the text never grows (each growth copied it into fresh pages).
+    line.text.resize(WriteSize + 3 * BlockSize);
     const std::unique_ptr<char[]> buf(new char[BlockSize]);
     // The header line is dropped whole, however long it is.
     bool header = true;
