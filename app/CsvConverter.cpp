@@ -142,7 +142,8 @@ using File = std::unique_ptr<FILE, FileCloser>;
 
 // Output is written in pieces of about this size (in place of the stream's own buffer); fewer,
 // larger writes cost the system less per byte, and the piece stays small beside the file.
-constexpr size_t WriteSize = 1 << 20;
+// A piece of SafeFile's buffer size or more goes to the disk without a copy into that buffer.
+constexpr size_t WriteSize = Platform::SafeFile::BufferSize;
 
 // Writes the text built so far once there is enough of it, or all of it at the end. Every
 // finished line ends with a blank and a line end; the last one must not. So the tail that may
@@ -151,7 +152,8 @@ constexpr size_t WriteSize = 1 << 20;
 // fields may all be empty). At the end a trailing " \r\n" is dropped.
 void flushOutput(Platform::SafeFile& out, CsvLine& line, bool atEnd)
 {
-    if (line.size < WriteSize && !atEnd)
+    // The tail kept back is at most 3 bytes: what is written is still WriteSize or more.
+    if (line.size < WriteSize + 3 && !atEnd)
         return;
     const char* t = line.text.data();
     size_t n = line.size;
@@ -216,7 +218,7 @@ void convertCSV(const std::string& originalfilename, const std::string& outputfi
     line.spare = true;
     // Room for a piece and for what one block adds to it (at most three bytes a byte), so that in
     // the usual case the text never grows (each growth copied it into fresh pages).
-    line.text.resize(WriteSize + 3 * BlockSize);
+    line.text.resize(WriteSize + 3 + 3 * BlockSize);
     const std::unique_ptr<char[]> buf(new char[BlockSize]);
     // The header line is dropped whole, however long it is.
     bool header = true;
