@@ -17,6 +17,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Kelvo {
 namespace {
 
@@ -38,7 +42,9 @@ struct CsvLine {
     }
 };
 
-constexpr size_t BlockSize = 1024;
+// Input is read in blocks of this size, straight into one buffer: through the stream's own
+// buffer (4 KB, whatever setvbuf is asked) it cost a system call and a copy per 4 KB.
+constexpr size_t BlockSize = 1 << 16;
 
 // The parser's field buffer is allocated with this many bytes to spare, so that a short field
 // can be read a word at a time without reading past the allocation.
@@ -49,6 +55,7 @@ void* paddedRealloc(void* p, size_t size)
     return size > SIZE_MAX - Spare ? nullptr : std::realloc(p, size + Spare);
 }
 
+#if !defined(__SSE2__)
 // The high bit of every byte of `w` that may be a line feed: exact up to the first line feed,
 // which is all a test for "any line feed among these bytes" needs.
 constexpr std::uint64_t lineFeeds(std::uint64_t w)
@@ -62,11 +69,24 @@ constexpr std::uint64_t lowBytes(size_t bytes)
 {
     return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
 }
+#endif
 
-// Copies a field shorter than Spare bytes followed by a blank, in two words and without a loop,
-// unless it holds a line feed; returns false then, having written nothing that counts.
-bool appendShortField(CsvLine& line, const char* field, size_t bytes)
+// Copies a field shorter than Spare bytes followed by a blank, in one or two moves and without a
+// loop, unless it holds a line feed or the text has no room left; returns false then, having
+// written nothing that counts. (Growing the text is left to appendField, so that this path needs
+// no call of its own.)
+inline bool appendShortField(CsvLine& line, const char* field, size_t bytes)
 {
+    if (line.text.size() - line.size < Spare + 1)
+        return false;
+    char* to = line.text.data() + line.size;
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field));
+    const unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+    if (feeds & ((1u << bytes) - 1))
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+#else
     if constexpr (std::endian::native != std::endian::little)
         return false;
     std::uint64_t lo, hi;
@@ -74,13 +94,36 @@ bool appendShortField(CsvLine& line, const char* field, size_t bytes)
     std::memcpy(&hi, field + 8, 8);
     if ((lineFeeds(lo) & lowBytes(bytes)) | (lineFeeds(hi) & lowBytes(bytes > 8 ? bytes - 8 : 0)))
         return false;
-    char* to = line.reserve(Spare + 1);
     std::memcpy(to, &lo, 8);
     std::memcpy(to + 8, &hi, 8);
+#endif
     to[bytes] = ' ';
     line.size += bytes + 1;
     ++line.i;
     return true;
+}
+
+// Any field: one pass copies it and looks for line breaks at once. Kept out of line, so that the
+// short fields' path stays free of its register saves.
+[[gnu::noinline]] void appendField(CsvLine& line, const char* field, size_t bytes)
+{
+    char* to = line.reserve(2 * bytes + 1);
+    size_t k = 0;
+    for (; k < bytes && field[k] != '\n'; ++k)
+        to[k] = field[k];
+    to += k;
+    // Line breaks inside a quoted field come out as a text-mode copy writes them: CR LF.
+    char previous = k > 0 ? field[k - 1] : 0;
+    for (; k < bytes; ++k) {
+        const char c = field[k];
+        if (c == '\n' && previous != '\r')
+            *to++ = '\r';
+        *to++ = c;
+        previous = c;
+    }
+    *to++ = ' ';
+    line.size = static_cast<size_t>(to - line.text.data());
+    ++line.i;
 }
 
 std::string describe(const std::string& what, const std::string& path, int err)
@@ -99,7 +142,8 @@ using File = std::unique_ptr<FILE, FileCloser>;
 
 // Output is written in pieces of about this size (in place of the stream's own buffer); fewer,
 // larger writes cost the system less per byte, and the piece stays small beside the file.
-constexpr size_t WriteSize = 1 << 20;
+// A piece of SafeFile's buffer size or more goes to the disk without a copy into that buffer.
+constexpr size_t WriteSize = Platform::SafeFile::BufferSize;
 
 // Writes the text built so far once there is enough of it, or all of it at the end. Every
 // finished line ends with a blank and a line end; the last one must not. So the tail that may
@@ -108,7 +152,8 @@ constexpr size_t WriteSize = 1 << 20;
 // fields may all be empty). At the end a trailing " \r\n" is dropped.
 void flushOutput(Platform::SafeFile& out, CsvLine& line, bool atEnd)
 {
-    if (line.size < WriteSize && !atEnd)
+    // The tail kept back is at most 3 bytes: what is written is still WriteSize or more.
+    if (line.size < WriteSize + 3 && !atEnd)
         return;
     const char* t = line.text.data();
     size_t n = line.size;
@@ -135,24 +180,7 @@ void concatstr(void* _parsed, size_t bytes_read, void* _line)
     const char* field = static_cast<const char*>(_parsed);
     if (line->spare && bytes_read < Spare && appendShortField(*line, field, bytes_read))
         return;
-    char* to = line->reserve(2 * bytes_read + 1);
-    // Fields are short: one pass copies them and looks for line breaks at once.
-    size_t k = 0;
-    for (; k < bytes_read && field[k] != '\n'; ++k)
-        to[k] = field[k];
-    to += k;
-    // Line breaks inside a quoted field come out as a text-mode copy writes them: CR LF.
-    char previous = k > 0 ? field[k - 1] : 0;
-    for (; k < bytes_read; ++k) {
-        const char c = field[k];
-        if (c == '\n' && previous != '\r')
-            *to++ = '\r';
-        *to++ = c;
-        previous = c;
-    }
-    *to++ = ' ';
-    line->size = static_cast<size_t>(to - line->text.data());
-    ++line->i;
+    appendField(*line, field, bytes_read);
 }
 
 void appendline(int /*end*/, void* _line)
@@ -183,22 +211,33 @@ void convertCSV(const std::string& originalfilename, const std::string& outputfi
     Platform::SafeFile out(QFile::decodeName(outputfilename.c_str()));
     if (out.Failed())
         throw CsvConversionError("Could not create the text file '" + outputfilename + "': " + out.Reason().toStdString());
-    std::setvbuf(in.get(), nullptr, _IOFBF, 1 << 16);
-
-    // The header line is dropped whole, however long it is.
-    for (int c = std::getc(in.get()); c != EOF && c != '\n'; c = std::getc(in.get())) {
-    }
+    // Unbuffered: fread reads a whole block at once into the block buffer.
+    std::setvbuf(in.get(), nullptr, _IONBF, 0);
 
     CsvLine line;
     line.spare = true;
-    char buf[BlockSize];
+    // Room for a piece and for what one block adds to it (at most three bytes a byte), so that in
+    // the usual case the text never grows (each growth copied it into fresh pages).
+    line.text.resize(WriteSize + 3 + 3 * BlockSize);
+    const std::unique_ptr<char[]> buf(new char[BlockSize]);
+    // The header line is dropped whole, however long it is.
+    bool header = true;
     // CR LF needs no translation on input: outside quotes the parser ends a record at either
     // character, and inside quotes concatstr writes every line break as CR LF.
     for (;;) {
-        const size_t n = std::fread(buf, 1, sizeof buf, in.get());
+        size_t n = std::fread(buf.get(), 1, BlockSize, in.get());
         if (n == 0)
             break;
-        if (csv_parse(&parser, buf, n, concatstr, appendline, &line) != n)
+        const char* from = buf.get();
+        if (header) {
+            const char* end = static_cast<const char*>(std::memchr(from, '\n', n));
+            if (!end)
+                continue;
+            header = false;
+            n -= static_cast<size_t>(end + 1 - from);
+            from = end + 1;
+        }
+        if (csv_parse(&parser, from, n, concatstr, appendline, &line) != n)
             throw CsvConversionError("Could not parse the CSV file '" + originalfilename +
                                      "': " + csv_strerror(csv_error(&parser)));
         flushOutput(out, line, false);

@@ -88,6 +88,25 @@ TEST(CsvConverter, LastLineLosesItsBlankAndLineEndAfterALargeOutput)
     }
 }
 
+TEST(CsvConverter, RecordsAndHeadersAcrossReadBlocks)
+{
+    // The file is read in 64 KB blocks. Over these shifts every byte of the record (the quoted
+    // line break, the quotes, the commas, CR and LF) is the first byte of a block once.
+    const QByteArray record = "1,\"a\nb\",\r\n";
+    for (int shift = 0; shift < record.size(); ++shift) {
+        SCOPED_TRACE(shift);
+        const QByteArray csv = "h" + QByteArray(shift, 'x') + "\n" + record.repeated(6500);
+        QByteArray expected = QByteArray("1 a\r\nb \r\n").repeated(6500);
+        expected.chop(3);
+        EXPECT_EQ(convertBytes(csv), expected);
+    }
+    // Headers that end on a block's last byte, on the next block's first byte, and blocks later.
+    for (const int headerBytes : {65535, 65536, 200000}) {
+        SCOPED_TRACE(headerBytes);
+        EXPECT_EQ(convertBytes(QByteArray(headerBytes, 'H') + "\n1,2\r\n3\r\n"), QByteArray("1 2 \r\n3"));
+    }
+}
+
 TEST(CsvConverter, ToTextNamesAndConverts)
 {
     QTemporaryDir dir;
