@@ -1,15 +1,12 @@
-// Start-up to the main window on the screen, compared with an empty Qt main window with a menu
-// and a list (peers/startup_peer.cpp) in the same run. Each start is a new process; both show
-// their window on the offscreen platform and leave as soon as it is exposed.
-#include "KelvoMainForm.h"
-
-#include <QApplication>
+// Start-up to the main window on the screen (programs/startup_program.cpp), compared with an
+// empty Qt main window with a menu and a list (peers/startup_peer.cpp) in the same run. Each start
+// is a new process; both show their window on the offscreen platform and leave as soon as it is
+// exposed.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,32 +20,6 @@
 extern char** environ;
 
 namespace {
-
-// As the program's main() does, then leave once the window shows.
-int startProgram(int argc, char** argv)
-{
-    const bool phases = qEnvironmentVariableIsSet("BENCH_STARTUP_PHASES");
-    const auto t0 = std::chrono::steady_clock::now();
-    auto mark = [&](const char* what) {
-        if (phases)
-            std::fprintf(stderr, "%-12s %.1f ms\n", what,
-                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    };
-    QApplication app(argc, argv);
-    mark("application");
-    QFont font(QStringLiteral("Microsoft Sans Serif"));
-    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPointSizeF(8.25);
-    QApplication::setFont(font);
-    Kelvo::KelvoMainForm form(std::nullopt);
-    mark("window made");
-    form.show();
-    while (!form.windowHandle() || !form.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
-    mark("shown");
-    _exit(QApplication::activeModalWidget() ? 3 : 0);
-}
 
 std::string programPath;
 std::vector<double> timesOf[2];
@@ -112,13 +83,15 @@ void run(benchmark::State& state, int which, const std::string& path, const std:
     }
 }
 
-void BM_StartMainWindow(benchmark::State& state) { run(state, 0, programPath, {"--start-program"}); }
-
-void BM_StartEmptyQtMainWindow(benchmark::State& state)
+// Programs built beside this one.
+std::string besideThis(const char* name)
 {
-    const std::string peer = QFileInfo(QString::fromStdString(programPath)).absolutePath().toStdString() + "/startup_peer";
-    run(state, 1, peer, {});
+    return QFileInfo(QString::fromStdString(programPath)).absolutePath().toStdString() + "/" + name;
 }
+
+void BM_StartMainWindow(benchmark::State& state) { run(state, 0, besideThis("startup_program"), {}); }
+
+void BM_StartEmptyQtMainWindow(benchmark::State& state) { run(state, 1, besideThis("startup_peer"), {}); }
 
 double median(std::vector<double> v)
 {
@@ -133,8 +106,6 @@ BENCHMARK(BM_StartEmptyQtMainWindow)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::string(argv[1]) == "--start-program")
-        return startProgram(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     programPath = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
