@@ -104,10 +104,11 @@ void KelvoMainForm::InitializeComponent()
     setWindowTitle(QStringLiteral("BRANTIX"));
     createMenus();
     createControls();
-    // Client area 689 x 468, of which the menu bar takes the top.
+    // Client area 689 x 468, of which the menu bar takes the top. The controls are placed once
+    // their texts are in (AddComponentsToLanguageManager): placing them measures text, which
+    // waits for the font database, and nothing before that looks at where they are.
     resize(ClientWidth, ClientHeight);
     setMinimumSize(623 - 16, 490 - 39);
-    layoutControls();
 }
 
 void KelvoMainForm::createMenus()
