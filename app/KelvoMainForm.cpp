@@ -81,8 +81,7 @@ KelvoMainForm::KelvoMainForm(const std::optional<QString>& para, const KelvoMain
     InitializeComponent();
     // 3-6.
     LoadParameters();
-    SaveParameters();
-    SaveLanguageSettings();
+    saveParametersAhead();
     loadWorkspaceSettings();
     // 7.
     AddComponentsToLanguageManager();
@@ -90,6 +89,7 @@ KelvoMainForm::KelvoMainForm(const std::optional<QString>& para, const KelvoMain
     CreateSvsSelection();
     CreateExtensionManager();
     CreateCommentsWindow();
+    finishSavesAhead();
 }
 
 KelvoMainForm::~KelvoMainForm()
@@ -316,18 +316,54 @@ void KelvoMainForm::SaveLanguageSettings()
     AppGlobals::Guard(this, [&] { m_settings.SaveLanguage(Languages::getInitLng()); });
 }
 
-void KelvoMainForm::LoadExtensions()
+void KelvoMainForm::saveParametersAhead()
+{
+    // The worker has a copy of the settings: the window goes on changing its own.
+    m_savesAhead = std::async(std::launch::async, [settings = m_settings, language = Languages::getInitLng()] {
+        std::vector<std::exception_ptr> failures;
+        for (const auto save : {&WorkspaceSettings::SaveDefaults, &WorkspaceSettings::SaveLanguage}) {
+            try {
+                (settings.*save)(language);
+            } catch (...) {
+                failures.push_back(std::current_exception());
+            }
+        }
+        return failures;
+    });
+}
+
+void KelvoMainForm::finishSavesAhead()
+{
+    if (!m_savesAhead.valid())
+        return;
+    for (const std::exception_ptr& failure : m_savesAhead.get())
+        AppGlobals::Guard(this, [&] { std::rethrow_exception(failure); });
+}
+
+void KelvoMainForm::guardAfterSavesAhead(const std::function<void()>& body)
 {
     AppGlobals::Guard(this, [&] {
+        try {
+            body();
+        } catch (...) {
+            finishSavesAhead();
+            throw;
+        }
+    });
+}
+
+void KelvoMainForm::LoadExtensions()
+{
+    guardAfterSavesAhead([&] {
         m_settings.LoadExtensions();
         generateExtensionsButton();
     });
 }
 
 void KelvoMainForm::SaveExtensions() { AppGlobals::Guard(this, [&] { m_settings.SaveExtensions(); }); }
-void KelvoMainForm::LoadQgisSettings() { AppGlobals::Guard(this, [&] { m_settings.LoadQgis(); }); }
+void KelvoMainForm::LoadQgisSettings() { guardAfterSavesAhead([&] { m_settings.LoadQgis(); }); }
 void KelvoMainForm::SaveQgisSettings() { AppGlobals::Guard(this, [&] { m_settings.SaveQgis(); }); }
-void KelvoMainForm::LoadSvsSettings() { AppGlobals::Guard(this, [&] { m_settings.LoadSvs(); }); }
+void KelvoMainForm::LoadSvsSettings() { guardAfterSavesAhead([&] { m_settings.LoadSvs(); }); }
 void KelvoMainForm::SaveSvsSettings() { AppGlobals::Guard(this, [&] { m_settings.SaveSvs(); }); }
 
 void KelvoMainForm::loadWorkspaceSettings()
