@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -56,6 +57,15 @@ void warmFontDatabase()
     g_fontDatabaseWarm = std::async(std::launch::async, [] { QFontDatabase::families(); });
 }
 
+// The logo as QPixmap(":/logo.png") reads it, with the built-in PNG reader, but without first
+// asking every image plugin whether it reads PNG (none does): so it can run on a worker.
+QImage readLogo()
+{
+    QImageReader reader(QStringLiteral(":/logo.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 } // namespace
 
 KelvoMainForm::KelvoMainForm(const std::optional<QString>& para, const KelvoMainFormSettings& settings,
@@ -65,10 +75,11 @@ KelvoMainForm::KelvoMainForm(const std::optional<QString>& para, const KelvoMain
 {
     if (!settings.currentFolder.isEmpty())
         QDir::setCurrent(settings.currentFolder);
-    // Parsing the label files and building the font database take a while: let workers do them
-    // while the windows are built.
+    // Parsing the label files, building the font database and reading the logo take a while:
+    // let workers do them while the windows are built.
     Languages::PreloadLabelFiles();
     warmFontDatabase();
+    m_logoAhead = std::async(std::launch::async, readLogo);
 
     m_graphWindows = new GraphWindowsArea(*this);
     m_projectEditing = new ProjectEditingArea(*this);
@@ -216,7 +227,7 @@ void KelvoMainForm::createControls()
     projectNameLbl = label("projectNameLbl", "Project loaded : ");
     projectNameLbl2 = label("projectNameLbl2", "Project name ");
     pictureBox1 = label("pictureBox1", "");
-    const QPixmap logo(QStringLiteral(":/logo.png"));
+    const QPixmap logo = QPixmap::fromImage(m_logoAhead.valid() ? m_logoAhead.get() : readLogo());
     if (!logo.isNull())
         pictureBox1->setPixmap(logo.scaled(247, 73, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     pictureBox1->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 #include "Comment.h"
 #include "WorkspaceSettings.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -247,6 +248,8 @@ private:
     void finishSavesAhead();
     void guardAfterSavesAhead(const std::function<void()>& body);
     std::future<std::vector<std::exception_ptr>> m_savesAhead;
+    // The logo, read on a worker from the start of construction until the controls take it.
+    std::future<QImage> m_logoAhead;
 
     std::unique_ptr<MainWindowLog> m_log;
     SimulationRunner* m_simulationRunner = nullptr;
