@@ -108,7 +108,7 @@ void BM_StartMainWindowBesideEmptyQtMainWindow(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_StartMainWindowBesideEmptyQtMainWindow)->Unit(benchmark::kMillisecond)->Iterations(21)->UseManualTime();
+BENCHMARK(BM_StartMainWindowBesideEmptyQtMainWindow)->Unit(benchmark::kMillisecond)->Iterations(31)->UseManualTime();
 
 int main(int argc, char** argv)
 {
