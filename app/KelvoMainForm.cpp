@@ -66,6 +66,17 @@ QImage readLogo()
     return reader.read();
 }
 
+// The language LoadParameters is going to load, so that a worker can read its texts ahead; a
+// defaults file that cannot be read is LoadParameters' to report.
+QString expectedLanguage(const WorkspaceSettings& settings)
+{
+    try {
+        return settings.ReadDefaults().language;
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
 } // namespace
 
 KelvoMainForm::KelvoMainForm(const std::optional<QString>& para, const KelvoMainFormSettings& settings,
@@ -77,7 +88,7 @@ KelvoMainForm::KelvoMainForm(const std::optional<QString>& para, const KelvoMain
         QDir::setCurrent(settings.currentFolder);
     // Parsing the label files, building the font database and reading the logo take a while:
     // let workers do them while the windows are built.
-    Languages::PreloadLabelFiles();
+    Languages::PreloadLabelFiles(expectedLanguage(m_settings));
     warmFontDatabase();
     m_logoAhead = std::async(std::launch::async, readLogo);
 
