@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -46,6 +47,8 @@ QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("y
 namespace {
 
 // The font database is thread-safe; built once per process, before the first text is measured.
+// Measuring a text in the application's font then fills the database's cache of the families that
+// stand in for the ones the font names and this system lacks, which the UI thread asks for next.
 std::future<void> g_fontDatabaseWarm;
 
 void warmFontDatabase()
@@ -54,7 +57,10 @@ void warmFontDatabase()
     if (started)
         return;
     started = true;
-    g_fontDatabaseWarm = std::async(std::launch::async, [] { QFontDatabase::families(); });
+    g_fontDatabaseWarm = std::async(std::launch::async, [] {
+        QFontDatabase::families();
+        QFontMetrics(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Workplace : 0"));
+    });
 }
 
 // The logo as QPixmap(":/logo.png") reads it, with the built-in PNG reader, but without first
