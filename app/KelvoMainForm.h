@@ -2,11 +2,16 @@
 #include "Comment.h"
 #include "WorkspaceSettings.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <exception>
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -236,6 +241,15 @@ private:
     void layoutControls();
     // Loads the settings files of a workspace just chosen.
     void loadWorkspaceSettings();
+    // Start-up's SaveParameters and SaveLanguageSettings, written on a worker while the window
+    // is built further. Their failures are reported when finished, or before any failure of a
+    // later step (guardAfterSavesAhead), so that the reports keep the order of the steps.
+    void saveParametersAhead();
+    void finishSavesAhead();
+    void guardAfterSavesAhead(const std::function<void()>& body);
+    std::future<std::vector<std::exception_ptr>> m_savesAhead;
+    // The logo, read on a worker from the start of construction until the controls take it.
+    std::future<QImage> m_logoAhead;
 
     std::unique_ptr<MainWindowLog> m_log;
     SimulationRunner* m_simulationRunner = nullptr;

@@ -1,15 +1,12 @@
-// Start-up to the main window on the screen, compared with an empty Qt main window with a menu
-// and a list (peers/startup_peer.cpp) in the same run. Each start is a new process; both show
-// their window on the offscreen platform and leave as soon as it is exposed.
-#include "KelvoMainForm.h"
-
-#include <QApplication>
+// Start-up to the main window on the screen (programs/startup_program.cpp), compared with an
+// empty Qt main window with a menu and a list (peers/startup_peer.cpp) in the same run, the two
+// started in turn. Each start is a new process; both show their window on the offscreen platform
+// and leave as soon as it is exposed.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,32 +20,6 @@
 extern char** environ;
 
 namespace {
-
-// As the program's main() does, then leave once the window shows.
-int startProgram(int argc, char** argv)
-{
-    const bool phases = qEnvironmentVariableIsSet("BENCH_STARTUP_PHASES");
-    const auto t0 = std::chrono::steady_clock::now();
-    auto mark = [&](const char* what) {
-        if (phases)
-            std::fprintf(stderr, "%-12s %.1f ms\n", what,
-                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    };
-    QApplication app(argc, argv);
-    mark("application");
-    QFont font(QStringLiteral("Microsoft Sans Serif"));
-    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPointSizeF(8.25);
-    QApplication::setFont(font);
-    Kelvo::KelvoMainForm form(std::nullopt);
-    mark("window made");
-    form.show();
-    while (!form.windowHandle() || !form.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
-    mark("shown");
-    _exit(QApplication::activeModalWidget() ? 3 : 0);
-}
 
 std::string programPath;
 std::vector<double> timesOf[2];
@@ -93,31 +64,10 @@ const QTemporaryDir& runFolder()
     return dir;
 }
 
-void run(benchmark::State& state, int which, const std::string& path, const std::vector<std::string>& args)
+// Programs built beside this one.
+std::string besideThis(const char* name)
 {
-    if (access(path.c_str(), X_OK) != 0) {
-        state.SkipWithError((path + " is not built").c_str());
-        for (auto _ : state) {
-        }
-        return;
-    }
-    for (auto _ : state) {
-        const double s = startOnce(path, args, runFolder().path());
-        if (s < 0) {
-            state.SkipWithError("the start failed or stopped at a dialog");
-            break;
-        }
-        state.SetIterationTime(s);
-        timesOf[which].push_back(s);
-    }
-}
-
-void BM_StartMainWindow(benchmark::State& state) { run(state, 0, programPath, {"--start-program"}); }
-
-void BM_StartEmptyQtMainWindow(benchmark::State& state)
-{
-    const std::string peer = QFileInfo(QString::fromStdString(programPath)).absolutePath().toStdString() + "/startup_peer";
-    run(state, 1, peer, {});
+    return QFileInfo(QString::fromStdString(programPath)).absolutePath().toStdString() + "/" + name;
 }
 
 double median(std::vector<double> v)
@@ -126,15 +76,42 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// The program and the empty window start in turn, first one then the other, so that the
+// machine's load moves both alike; an iteration's time is the program's start.
+void BM_StartMainWindowBesideEmptyQtMainWindow(benchmark::State& state)
+{
+    const std::string paths[2] = {besideThis("startup_program"), besideThis("startup_peer")};
+    for (const std::string& path : paths) {
+        if (access(path.c_str(), X_OK) != 0) {
+            state.SkipWithError((path + " is not built").c_str());
+            for (auto _ : state) {
+            }
+            return;
+        }
+    }
+    int first = 0;
+    for (auto _ : state) {
+        double s[2];
+        for (const int which : {first, 1 - first})
+            s[which] = startOnce(paths[which], {}, runFolder().path());
+        first = 1 - first;
+        if (s[0] < 0 || s[1] < 0) {
+            state.SkipWithError("a start failed or stopped at a dialog");
+            break;
+        }
+        state.SetIterationTime(s[0]);
+        for (const int which : {0, 1})
+            timesOf[which].push_back(s[which]);
+    }
+    state.counters["empty_window_ms"] = median(timesOf[1]) * 1e3;
+}
+
 } // namespace
 
-BENCHMARK(BM_StartMainWindow)->Unit(benchmark::kMillisecond)->Iterations(15)->UseManualTime();
-BENCHMARK(BM_StartEmptyQtMainWindow)->Unit(benchmark::kMillisecond)->Iterations(15)->UseManualTime();
+BENCHMARK(BM_StartMainWindowBesideEmptyQtMainWindow)->Unit(benchmark::kMillisecond)->Iterations(31)->UseManualTime();
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::string(argv[1]) == "--start-program")
-        return startProgram(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     programPath = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();

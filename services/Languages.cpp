@@ -20,8 +20,10 @@
 #include <exception>
 #include <future>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 LanguagesError::LanguagesError(const QString& message)
@@ -198,48 +200,73 @@ void addEntry(const QString& key, Languages::Entry entry, const QString& file)
     g_lngDict.insert(key, std::move(entry));
 }
 
-void loadInterface(const Document& doc, const QString& lng)
+// The entries of one language in one label file, in the file's order, and what ended the reading
+// of its section early, if anything did: thrown once the entries before it are in the table.
+struct Section {
+    std::vector<std::pair<QString, Languages::Entry>> entries;
+    std::exception_ptr stop;
+};
+
+std::pair<QString, Languages::Entry> interfaceEntry(const Node& element, const QString& file, const QString& lng,
+                                                    std::size_t i)
 {
-    const QString file = Languages::InterfaceFileName();
-    const Node section = sectionOf(doc.root(), lng, file);
-    for (std::size_t i = 0; i < section.size(); ++i) {
-        const Node element = section[i];
-        const QString name = textOf(element, "name", file, lng, i);
-        const QString text = textOf(element, "text", file, lng, i);
-        const QString desc = textOf(element, "desc", file, lng, i);
-        addEntry(name, {{QStringLiteral("name"), name}, {QStringLiteral("text"), text}, {QStringLiteral("desc"), desc}},
-                 file);
-    }
+    const QString name = textOf(element, "name", file, lng, i);
+    const QString text = textOf(element, "text", file, lng, i);
+    const QString desc = textOf(element, "desc", file, lng, i);
+    return {name, {{QStringLiteral("name"), name}, {QStringLiteral("text"), text}, {QStringLiteral("desc"), desc}}};
 }
 
-void loadSpecies(const Document& doc, const QString& lng)
+std::pair<QString, Languages::Entry> speciesEntry(const Node& element, const QString& file, const QString& lng,
+                                                  std::size_t i)
 {
-    const QString file = Languages::SpeciesFileName();
-    const Node section = sectionOf(doc.root(), lng, file);
-    for (std::size_t i = 0; i < section.size(); ++i) {
-        const Node element = section[i];
-        const QString code = textOf(element, "code", file, lng, i);
-        QString name = textOf(element, "name", file, lng, i);
-        QString sciname = textOf(element, "sciname", file, lng, i);
-        if (name.isEmpty())
-            name = sciname.isEmpty() ? code : sciname;
-        if (sciname.isEmpty())
-            sciname = code;
-        addEntry(code, {{QStringLiteral("code"), code}, {QStringLiteral("name"), name}, {QStringLiteral("sciname"), sciname}},
-                 file);
-    }
+    const QString code = textOf(element, "code", file, lng, i);
+    QString name = textOf(element, "name", file, lng, i);
+    QString sciname = textOf(element, "sciname", file, lng, i);
+    if (name.isEmpty())
+        name = sciname.isEmpty() ? code : sciname;
+    if (sciname.isEmpty())
+        sciname = code;
+    return {code, {{QStringLiteral("code"), code}, {QStringLiteral("name"), name}, {QStringLiteral("sciname"), sciname}}};
 }
 
-// A label file parsed ahead on a worker thread: its bytes, and the document or the failure.
+// The section of `lng` in the label file `file` (Interface.lng or Species.lng), read from its document.
+Section readSection(const QString& file, const Document& doc, const QString& lng)
+{
+    const auto entryOf = file == Languages::InterfaceFileName() ? interfaceEntry : speciesEntry;
+    Section read;
+    try {
+        const Node section = sectionOf(doc.root(), lng, file);
+        for (std::size_t i = 0; i < section.size(); ++i)
+            read.entries.push_back(entryOf(section[i], file, lng, i));
+    } catch (...) {
+        read.stop = std::current_exception();
+    }
+    return read;
+}
+
+void addSection(const Section& read, const QString& file)
+{
+    for (const auto& [key, entry] : read.entries)
+        addEntry(key, entry, file);
+    if (read.stop)
+        std::rethrow_exception(read.stop);
+}
+
+// A label file parsed ahead on a worker thread: its bytes, and the document or the failure; with
+// the section of the language that start-up expects, read from the document there too.
 struct Parsed {
     std::string bytes;
     std::shared_ptr<const Document> doc;
     std::exception_ptr error;
+    QString file;
+    QString language;
+    std::optional<Section> section;
 };
 
 Parsed parse(std::string bytes)
 {
-    Parsed p{std::move(bytes), nullptr, nullptr};
+    Parsed p;
+    p.bytes = std::move(bytes);
     try {
         p.doc = std::make_shared<const Document>(p.bytes);
     } catch (...) {
@@ -262,6 +289,16 @@ std::shared_ptr<const Document> documentOf(const std::string& bytes, std::vector
         return p.doc;
     }
     return std::make_shared<const Document>(bytes);
+}
+
+// The section of `lng` in the label file `file` holding `bytes`: the one read ahead from the same
+// file, bytes and language, else read now from the document.
+Section sectionFor(const QString& file, const std::string& bytes, const QString& lng, std::vector<Parsed>& ahead)
+{
+    for (Parsed& p : ahead)
+        if (p.section && p.file == file && p.language == lng && p.bytes == bytes)
+            return *std::exchange(p.section, std::nullopt);
+    return readSection(file, *documentOf(bytes, ahead), lng);
 }
 
 void prune()
@@ -335,10 +372,9 @@ void Languages::LoadLabelsByLanguage(const QString& initLng)
     if (g_preloaded.valid())
         ahead = g_preloaded.get();
     try {
-        if (const auto bytes = readFile(InterfaceFileName()))
-            loadInterface(*documentOf(*bytes, ahead), initLng);
-        if (const auto bytes = readFile(SpeciesFileName()))
-            loadSpecies(*documentOf(*bytes, ahead), initLng);
+        for (const QString& file : {InterfaceFileName(), SpeciesFileName()})
+            if (const auto bytes = readFile(file))
+                addSection(sectionFor(file, *bytes, initLng, ahead), file);
     } catch (const YAML::ParserException& e) {
         reportParserError(e);
     } catch (const LanguagesError&) {
@@ -348,20 +384,27 @@ void Languages::LoadLabelsByLanguage(const QString& initLng)
     }
 }
 
-void Languages::PreloadLabelFiles()
+void Languages::PreloadLabelFiles(const QString& expectedLanguage)
 {
     if (g_preloaded.valid())
         g_preloaded.wait();
-    std::vector<std::string> files;
+    std::vector<std::pair<QString, std::string>> files;
     for (const QString& name : {InterfaceFileName(), SpeciesFileName()})
         if (auto bytes = readFile(name))
-            files.push_back(std::move(*bytes));
+            files.emplace_back(name, std::move(*bytes));
     if (files.empty())
         return;
-    g_preloaded = std::async(std::launch::async, [files = std::move(files)]() mutable {
+    g_preloaded = std::async(std::launch::async, [files = std::move(files), expectedLanguage]() mutable {
         std::vector<Parsed> parsed;
-        for (std::string& bytes : files)
-            parsed.push_back(parse(std::move(bytes)));
+        for (auto& [name, bytes] : files) {
+            Parsed p = parse(std::move(bytes));
+            p.file = name;
+            if (p.doc && !expectedLanguage.isNull()) {
+                p.language = expectedLanguage;
+                p.section = readSection(name, *p.doc, expectedLanguage);
+            }
+            parsed.push_back(std::move(p));
+        }
         return parsed;
     });
 }

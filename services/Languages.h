@@ -45,8 +45,10 @@ public:
     static void LoadLabelsByLanguage(const QString& initLng);
     // Reads the label files of the current folder now and parses them on a worker thread, so
     // that the next LoadLabelsByLanguage finds them parsed; it still reads the files again and
-    // parses anew any file whose bytes have changed. Start-up calls it before building windows.
-    static void PreloadLabelFiles();
+    // parses anew any file whose bytes have changed. With `expectedLanguage` the worker also
+    // reads that language's texts, which a load of that language takes as they are. Start-up
+    // calls it before building windows.
+    static void PreloadLabelFiles(const QString& expectedLanguage = QString());
     // Fills a drop-down list with the languages "Interface.lng" offers and selects the current
     // one. Throws LanguagesError when the file opens but is malformed or lacks "DispLng".
     static void LoadLanguages(QComboBox* languageSelection);

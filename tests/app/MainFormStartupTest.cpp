@@ -97,6 +97,22 @@ TEST_F(MainFormTest, UnwritableSettingsFilesGiveAMessageAndStartUpGoesOn)
     EXPECT_EQ(dialogs->messages.size(), 3u);
 }
 
+TEST_F(MainFormTest, SettingsFilesThatFailAreReportedInTheOrderOfTheStartUpSteps)
+{
+    // Both files written at start-up are folders; the extensions file, read after them, gives a
+    // read error (nothing is mapped at the start of the process's memory).
+    ASSERT_TRUE(QDir(exe.path()).mkdir(QStringLiteral("Default_BRANTIX.txt")));
+    ASSERT_TRUE(QDir(exe.path()).mkdir(QStringLiteral("$Language_BRANTIX.txt")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), QDir(exe.path()).filePath(QStringLiteral("$Extensions_BRANTIX.txt"))));
+    installLabelFiles();
+    start();
+    ASSERT_EQ(dialogs->messages.size(), 3u);
+    EXPECT_TRUE(dialogs->messages[0].text.contains(QStringLiteral("Default_BRANTIX.txt")));
+    EXPECT_TRUE(dialogs->messages[1].text.contains(QStringLiteral("$Language_BRANTIX.txt")));
+    EXPECT_TRUE(dialogs->messages[2].text.contains(QStringLiteral("$Extensions_BRANTIX.txt")));
+    EXPECT_TRUE(Languages::IsRegistered(form->workplaceLbl)); // start-up went on to the end
+}
+
 TEST_F(MainFormTest, UnreadableDefaultsLeaveNoWorkspaceAndEachSettingReportsIt)
 {
     writeDefaults(QByteArray("x"));

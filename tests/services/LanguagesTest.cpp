@@ -208,6 +208,59 @@ TEST_F(LanguagesTest, FilesParsedAheadAreUsedOnlyWhileUnchanged)
     EXPECT_EQ(Languages::Text(QStringLiteral("okButton")), QStringLiteral("OK"));
 }
 
+TEST_F(LanguagesTest, TextsReadAheadForTheExpectedLanguageLoadAsWithoutReadingAhead)
+{
+    struct Case {
+        const char* what;
+        QByteArray interface;
+        QByteArray species;
+        QString language;
+    };
+    const QByteArray species = "Deutsch:\n  - {code: SP, name: \"\", sciname: Picea}\n  - {code: AB, name: \"\", sciname: \"\"}\n";
+    const Case cases[] = {
+        {"whole files", Interface1252, species, Francais},
+        {"species names filled in", "Deutsch:\n  - {name: a, text: A, desc: \"\"}\n", species, QStringLiteral("Deutsch")},
+        {"language missing", "English:\n  - {name: a, text: A, desc: \"\"}\n", species, QStringLiteral("Deutsch")},
+        {"element without text", "Deutsch:\n  - {name: a, text: A, desc: \"\"}\n  - {name: b, desc: \"\"}\n", species, QStringLiteral("Deutsch")},
+        {"key given twice before a bad element",
+         "Deutsch:\n  - {name: a, text: A, desc: \"\"}\n  - {name: a, text: B, desc: \"\"}\n  - {name: c}\n", species,
+         QStringLiteral("Deutsch")},
+        {"species code equal to a control name", "Deutsch:\n  - {name: SP, text: A, desc: \"\"}\n", species, QStringLiteral("Deutsch")},
+        {"malformed file", "Deutsch: [\n", species, QStringLiteral("Deutsch")},
+    };
+    // What a load leaves: every entry, and the failure it threw, if any.
+    auto load = [](const QString& language) {
+        QString result;
+        try {
+            Languages::LoadLabelsByLanguage(language);
+        } catch (const LanguagesError& e) {
+            result = QStringLiteral("failed: ") + e.message() + QLatin1Char('\n');
+        }
+        QStringList entries;
+        for (auto it = Languages::LabelTable().begin(); it != Languages::LabelTable().end(); ++it) {
+            QStringList fields;
+            for (auto f = it->begin(); f != it->end(); ++f)
+                fields << f.key() + QLatin1Char('=') + f.value();
+            fields.sort();
+            entries << it.key() + QStringLiteral(": ") + fields.join(QLatin1Char(','));
+        }
+        entries.sort();
+        return result + entries.join(QLatin1Char('\n'));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(QStringLiteral("Interface.lng"), c.interface);
+        write(QStringLiteral("Species.lng"), c.species);
+        const QString without = load(c.language);
+        Languages::PreloadLabelFiles(c.language);
+        EXPECT_EQ(load(c.language), without);
+        Languages::PreloadLabelFiles(QStringLiteral("Other"));
+        EXPECT_EQ(load(c.language), without);
+    }
+    // The malformed file is reported once per load, read ahead or not.
+    EXPECT_EQ(dialogs.messages.size(), 3u);
+}
+
 TEST_F(LanguagesTest, SpeciesCodeEqualToAControlNameFails)
 {
     write(QStringLiteral("Interface.lng"), "English:\n  - {name: SP, text: A, desc: \"\"}\n");
