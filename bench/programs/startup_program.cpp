@@ -1,10 +1,10 @@
 // The program's start as bench_startup measures it: what main() does, then leave once the main
 // window is exposed. Linked like the program itself, so that the benchmark's own libraries do
 // not load into the process measured.
+#include "ApplicationFont.h"
 #include "KelvoMainForm.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QWindow>
 
 #include <chrono>
@@ -23,10 +23,7 @@ int main(int argc, char** argv)
     };
     QApplication app(argc, argv);
     mark("application");
-    QFont font(QStringLiteral("Microsoft Sans Serif"));
-    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPointSizeF(8.25);
-    QApplication::setFont(font);
+    Kelvo::SetApplicationFont();
     Kelvo::KelvoMainForm form(std::nullopt);
     mark("window made");
     form.show();

@@ -55,6 +55,14 @@ std::string headerLine(const QStringList& names)
     return line.toStdString();
 }
 
+// Where the merged file of the chosen files goes.
+QString mergedPath(const QStringList& files, const QString& folder)
+{
+    if (files.isEmpty())
+        fail(QStringLiteral("No file was chosen for the average."));
+    return MergedAverageFile::TemporaryFilePath(files.first(), folder);
+}
+
 } // namespace
 
 QString MergedAverageFile::NeoFileMergerSimpleLineGraph(const QStringList& files, const QString& folder)
@@ -83,10 +91,8 @@ std::unique_ptr<MergedAverageFile::Written> MergedAverageFile::MergeKept(const Q
 {
     const QList<QStringList> headers = ReadHeaders(files);
     const QStringList merged = CreateNewHeaders(headers);
-    if (files.isEmpty())
-        fail(QStringLiteral("No file was chosen for the average."));
     auto written = std::make_unique<Written>();
-    written->path = TemporaryFilePath(files.first(), folder);
+    written->path = mergedPath(files, folder);
     written->header = headerLine(merged);
     mergeLines(files, merged, headers, variant, [&](std::string&& piece) { written->pieces.push_back(std::move(piece)); });
     Written* w = written.get();
@@ -166,9 +172,7 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
                                                const QList<QStringList>& oldHeaders, Variant variant,
                                                const QString& folder)
 {
-    if (inputFiles.isEmpty())
-        fail(QStringLiteral("No file was chosen for the average."));
-    const QString path = TemporaryFilePath(inputFiles.first(), folder);
+    const QString path = mergedPath(inputFiles, folder);
     Platform::TextWriter writer(path);
     writer.WriteUtf8(headerLine(newHeader));
     writer.WriteUtf8("\r\n");
