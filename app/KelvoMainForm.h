@@ -1,5 +1,5 @@
 #pragma once
-#include "Comment.h"
+#include "Project.h"
 #include "WorkspaceSettings.h"
 
 #include <QImage>
@@ -47,6 +47,7 @@ class KelvoMainForm : public QMainWindow {
 
     // First, so that the state below can name its values.
     WorkspaceSettings m_settings;
+    Project m_project;
 
 public:
     // `para`: the project file to open at start-up (the first command-line argument), or none.
@@ -187,31 +188,19 @@ public:
     // The project file to open: the command-line argument, later the file chosen to open.
     std::optional<QString> launchParameter;
 
-    // The open project: five entries per simulation (name, model, initialization files,
-    // intervention files, output names), shared with the project editor and the simulation
-    // dialog; and one comment list per simulation.
-    QStringList simDataTempList;
-    CommentListList _commentListListMain;
-    // An opened project: its file name (trial.pro); a new project: the name as typed.
-    QString projectName;
-    // The name of the project's results folder in the workspace (base name + "_results").
-    QString projFileName;
+    // The open project, which the project editor, the simulation dialog, the comments window
+    // and the run work on.
+    Project& project() { return m_project; }
 
     // File > Open project...'s dialog: stores the chosen file in launchParameter.
     bool openProjectDialog();
     // Hands the project to the project editor, shows it, then shows the project's name.
     void displayCurrentProject();
-    // Reads a project file into the given lists (left untouched on failure, which throws).
-    void readProjectFile(const QString& filePath, QStringList& simulations, CommentListList& comments);
     // Writes the project to `path` followed by ".pro"; false when it failed, which is reported
     // and leaves the old file as it was.
     bool update_proFile(const QString& path);
-    // projectName without its extension.
-    QString ProjectBaseName() const;
     // Shows the project editor with the project.
     void showProjectEditor();
-    // Empties the project editor's simulation snapshot.
-    void clearPreviousSim();
     // The run sequencer of Simulation > Run simulation, created on first use.
     SimulationRunner* simulationRunner();
 

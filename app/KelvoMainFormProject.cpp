@@ -9,7 +9,6 @@
 #include "NameProject.h"
 #include "Paths.h"
 #include "ProjectEditingArea.h"
-#include "ProjectFile.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,21 +26,9 @@ void makeFolder(const QString& path)
 
 } // namespace
 
-QString KelvoMainForm::ProjectBaseName() const
-{
-    const qsizetype dot = projectName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? projectName : projectName.left(dot);
-}
-
-void KelvoMainForm::readProjectFile(const QString& filePath, QStringList& simulations, CommentListList& comments)
-{
-    ProjectFile::Read(filePath, simulations, comments);
-}
-
 bool KelvoMainForm::update_proFile(const QString& path)
 {
-    return AppGlobals::Guard(
-        this, [&] { ProjectFile::Write(path + QStringLiteral(".pro"), simDataTempList, _commentListListMain); });
+    return AppGlobals::Guard(this, [&] { m_project.write(path); });
 }
 
 void KelvoMainForm::newProjectToolStripMenuItem_Click()
@@ -49,10 +36,7 @@ void KelvoMainForm::newProjectToolStripMenuItem_Click()
     // The project and its results folder live in the workspace: without one they would land in
     // whatever the current folder is.
     if (workspacePath.isEmpty()) {
-        Platform::Dialogs::Instance().MessageBox(
-            this, Helper::LanguageHelper::FrenchIfFrancais(
-                      QStringLiteral("No workspace is set: create or choose a workspace first."),
-                      QString::fromUtf8("Aucun espace de travail n'est défini : créez ou choisissez d'abord un espace de travail.")));
+        Platform::Dialogs::Instance().MessageBox(this, WorkspaceSettings::NoWorkspaceMessage(Languages::getInitLng()));
         return;
     }
     NameProject dialog(this);
@@ -69,17 +53,16 @@ void KelvoMainForm::newProjectToolStripMenuItem_Click()
     if (!dialog.OK())
         return;
 
-    simDataTempList.clear();
-    _commentListListMain.clear();
-    projectName = dialog.SelectedNameProject();
-    // The folder that opening the saved file uses again (stand.north is saved as stand.pro).
-    projFileName = ProjectBaseName() + QStringLiteral("_results");
+    // The results folder first: a new project that cannot be made leaves the open one as it was.
+    Project fresh;
+    fresh.startNew(workspacePath, dialog.SelectedNameProject());
+    if (!AppGlobals::Guard(this, [&] { makeFolder(Platform::Path::Combine(workspacePath, fresh.resultsFolderName())); }))
+        return;
+    m_project.startNew(fresh.folder(), fresh.name());
     AppGlobals::Guard(this, [&] {
-        makeFolder(Platform::Path::Combine(workspacePath, projFileName));
-        projectNameLbl2->setText(projectName);
+        projectNameLbl2->setText(m_project.name());
         startToolStripMenuItem->setEnabled(true);
         editCurrentProjectToolStripMenuItem->setEnabled(true);
-        clearPreviousSim();
         displayCurrentProject();
     });
 }
@@ -112,7 +95,7 @@ void KelvoMainForm::OpenProject()
     // Nothing changes until the file has been read whole: a missing or unreadable file leaves
     // the workspace, its settings, the defaults file and the open project as they were.
     const QString path = launchParameter ? Platform::Path::GetFullPath(*launchParameter)
-                                         : Platform::Path::Combine(workspacePath, projectName);
+                                         : Platform::Path::Combine(workspacePath, m_project.name());
     if (!Platform::Path::FileExists(path)) {
         const QString text = Helper::LanguageHelper::FrenchIfFrancais(
             QStringLiteral("The project file \"%1\" does not exist."),
@@ -120,27 +103,19 @@ void KelvoMainForm::OpenProject()
         AppGlobals::ReportError(this, text.arg(path));
         return;
     }
-    QStringList simulations;
-    CommentListList comments;
-    if (!AppGlobals::Guard(this, [&] { readProjectFile(path, simulations, comments); }))
+    // The editor takes its snapshots of the project read, whatever fails next.
+    if (!AppGlobals::Guard(this, [&] { m_project.read(path); }))
         return;
-
     if (launchParameter) {
         launchParameter = path;
         setWorkplacePath(Platform::Path::GetDirectoryName(path));
-        projectName = Platform::Path::GetFileName(path);
         loadWorkspaceSettings();
     }
-    simDataTempList = simulations;
-    _commentListListMain = comments;
     AppGlobals::Guard(this, [&] {
-        const QString results = ProjectBaseName() + QStringLiteral("_results");
-        makeFolder(Platform::Path::Combine(workspacePath, results));
-        projFileName = results;
-        projectNameLbl2->setText(projectName);
+        makeFolder(Platform::Path::Combine(workspacePath, m_project.resultsFolderName()));
+        projectNameLbl2->setText(m_project.name());
         startToolStripMenuItem->setEnabled(true);
         editCurrentProjectToolStripMenuItem->setEnabled(true);
-        clearPreviousSim();
     });
     displayCurrentProject();
     SaveParameters();
@@ -153,7 +128,7 @@ void KelvoMainForm::displayCurrentProject()
         showProjectEditor();
         const QString caption =
             Languages::Text(QStringLiteral("projectNameLbl")).value_or(QStringLiteral("Project loaded : "));
-        projectNameLbl->setText(caption + projectName);
+        projectNameLbl->setText(caption + m_project.name());
     });
 }
 
@@ -163,7 +138,5 @@ void KelvoMainForm::editCurrentProjectToolStripMenuItem_Click()
 }
 
 void KelvoMainForm::showProjectEditor() { m_projectEditing->showProjectEditor(); }
-
-void KelvoMainForm::clearPreviousSim() { m_projectEditing->clearPreviousSim(); }
 
 } // namespace Kelvo

@@ -9,12 +9,11 @@ namespace Kelvo {
 SimulationRunner* KelvoMainForm::simulationRunner()
 {
     if (!m_simulationRunner) {
-        m_simulationRunner = new SimulationRunner(simDataTempList, this);
+        m_simulationRunner = new SimulationRunner(m_project, this);
         m_simulationRunner->setMenus({newProjectToolStripMenuItem, openProjectToolStripMenuItem,
                                      editCurrentProjectToolStripMenuItem, startToolStripMenuItem,
                                      StopToolStripMenuItem});
         m_simulationRunner->setWorkspace([this] { return workspacePath; });
-        m_simulationRunner->setResultsFolderName([this] { return projFileName; });
         m_simulationRunner->setLanguage([] { return Languages::getInitLng(); });
         m_simulationRunner->setDialogParent(this);
     }

@@ -19,8 +19,7 @@ ProjectEditingArea::~ProjectEditingArea() = default;
 void ProjectEditingArea::createProjectEditor()
 {
     m_editor = new SimFileFormData(&m_form);
-    m_editor->setListTempFromData(m_form.simDataTempList);
-    m_editor->setCommentsListListData(m_form._commentListListMain);
+    m_editor->setProject(m_form.project());
     m_editor->setProjectWriter([this](const QString& path) { return m_form.update_proFile(path); });
 }
 
@@ -28,10 +27,8 @@ void ProjectEditingArea::createCommentsWindow() { m_comments = new CommentsForm(
 
 void ProjectEditingArea::handProjectToEditor()
 {
-    m_editor->setCommentsListListData(m_form._commentListListMain);
-    m_editor->setListTempFromData(m_form.simDataTempList);
     m_editor->setSelectedDirectory(m_form.workspacePath);
-    m_editor->setSelectedProjName(m_form.ProjectBaseName());
+    m_editor->setSelectedProjName(m_form.project().baseName());
 }
 
 void ProjectEditingArea::showProjectEditor()
@@ -43,15 +40,13 @@ void ProjectEditingArea::showProjectEditor()
     refreshCommentsWindow();
 }
 
-void ProjectEditingArea::clearPreviousSim() { m_editor->clearPreviousSim(); }
-
 void ProjectEditingArea::UpdateCommentsForm()
 {
     using namespace ProjectFile;
     AppGlobals::Guard(&m_form, [&] {
         _viewCommmentListList.clear();
-        const QStringList& sims = m_form.simDataTempList;
-        const CommentListList& comments = m_form._commentListListMain;
+        const QStringList& sims = m_form.project().simulations();
+        const CommentListList& comments = m_form.project().comments();
         CommentList rows;
         int kind = NameEntry;
         qsizetype simulation = 0;

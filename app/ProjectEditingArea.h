@@ -28,8 +28,6 @@ public:
     void handProjectToEditor();
     // Shows the editor modally on the current workspace; then refreshes a visible comments window.
     void showProjectEditor();
-    // Empties the editor's simulation snapshot.
-    void clearPreviousSim();
 
     // The rows of the comments window, built from the project.
     void UpdateCommentsForm();

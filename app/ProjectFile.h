@@ -15,6 +15,22 @@ inline const QString CommentsMarker = QStringLiteral("######Comments######");
 // Offsets of the five entries of a simulation in the simulation list.
 enum Entry { NameEntry = 0, ModelEntry = 1, InitEntry = 2, InterEntry = 3, OutputEntry = 4, EntryCount = 5 };
 
+// One simulation's five entries, by name.
+struct Simulation {
+    QString name;
+    QString model;
+    QString initializationFiles; // one line each, each followed by "\n"
+    QString interventionFiles;
+    QString outputNames;
+};
+
+// The simulation whose entries start at `first` (first + EntryCount <= simulations.size()).
+inline Simulation SimulationAt(const QStringList& simulations, qsizetype first)
+{
+    return {simulations[first + NameEntry], simulations[first + ModelEntry], simulations[first + InitEntry],
+            simulations[first + InterEntry], simulations[first + OutputEntry]};
+}
+
 // Writes the project file `filePath` (extension included). The old file is replaced only once
 // the new one is complete; throws Platform::IOError when writing failed (the old file is left).
 void Write(const QString& filePath, const QStringList& simulations, const CommentListList& comments);

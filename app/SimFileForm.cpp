@@ -193,9 +193,8 @@ void SimFileForm::SimFileForm_Load()
     if (loaded)
         return;
     loaded = true;
-    if (_simulationPos != -1 && _allCommentListList && _simulationPos >= 0 &&
-        _simulationPos < _allCommentListList->size())
-        _commentLocalList = (*_allCommentListList)[_simulationPos];
+    if (_simulationPos >= 0 && m_project)
+        _commentLocalList = m_project->commentsOf(_simulationPos);
 }
 
 bool SimFileForm::DirectoryHasPath() const { return !textBox3->text().isEmpty(); }
@@ -293,11 +292,12 @@ bool SimFileForm::simNameError()
 {
     bool taken = false;
     AppGlobals::Guard(this, [&] {
-        if (!simDataTempList)
+        if (!m_project)
             throw std::runtime_error("Object reference not set to an instance of an object.");
         const QString name = textBox1->text();
-        for (qsizetype i = 0; i < simDataTempList->size() && !taken; i += EntryCount)
-            taken = (*simDataTempList)[i] == name;
+        const QStringList& simulations = m_project->simulations();
+        for (qsizetype i = 0; i < simulations.size() && !taken; i += EntryCount)
+            taken = simulations[i] == name;
     });
     wrongNameFlag = wrongNameFlag || taken;
     return taken;
@@ -337,12 +337,11 @@ void SimFileForm::simfileBtnAdd_Click()
         return;
     }
     AppGlobals::Guard(this, [&] {
-        if (!simDataTempList || !_allCommentListList)
+        if (!m_project)
             throw std::runtime_error("Object reference not set to an instance of an object.");
         const QStringList simulation = entries();
-        *simDataTempList << simulation;
+        m_project->appendSimulation(simulation, commentsFollowingLines(simulation));
         _SelectedSimName = simulation[NameEntry];
-        *_allCommentListList << commentsFollowingLines(simulation);
         addFlag = true;
         done(QDialog::Accepted);
     });
@@ -364,16 +363,12 @@ void SimFileForm::updateSimulation()
 {
     AppGlobals::Guard(this, [&] {
         wrongNameFlag = false;
-        const qsizetype first = qsizetype(_simulationPos) * EntryCount;
-        if (!simDataTempList || !_allCommentListList || _simulationPos < 0 || first + EntryCount > simDataTempList->size())
-            throw std::runtime_error("Index was out of range. Must be non-negative and less than the size of the collection.");
+        if (!m_project)
+            throw std::runtime_error("Object reference not set to an instance of an object.");
         const QStringList simulation = entries();
-        for (int e = 0; e < EntryCount; ++e)
-            (*simDataTempList)[first + e] = simulation[e];
+        m_project->setSimulation(_simulationPos, simulation);
         // The simulation's comments go with it, each on the line it was written for.
-        while (_allCommentListList->size() <= _simulationPos)
-            *_allCommentListList << CommentList();
-        (*_allCommentListList)[_simulationPos] = commentsFollowingLines(simulation);
+        m_project->setCommentList(_simulationPos, commentsFollowingLines(simulation));
         updateFlag = true;
     });
 }
@@ -381,12 +376,9 @@ void SimFileForm::updateSimulation()
 void SimFileForm::simfileBtnDelete_Click()
 {
     AppGlobals::Guard(this, [&] {
-        const qsizetype first = qsizetype(_simulationPos) * EntryCount;
-        if (!simDataTempList || !_allCommentListList || _simulationPos < 0 || first + EntryCount > simDataTempList->size())
-            throw std::runtime_error("Index was out of range. Must be non-negative and less than the size of the collection.");
-        simDataTempList->remove(first, EntryCount);
-        if (_simulationPos < _allCommentListList->size())
-            _allCommentListList->removeAt(_simulationPos);
+        if (!m_project)
+            throw std::runtime_error("Object reference not set to an instance of an object.");
+        m_project->removeSimulation(_simulationPos);
         updateFlag = true;
     });
     done(QDialog::Accepted);

@@ -1,5 +1,6 @@
 #pragma once
 #include "Comment.h"
+#include "Project.h"
 
 #include <QDialog>
 #include <QString>
@@ -13,8 +14,7 @@ class QPushButton;
 namespace Kelvo {
 
 // The simulation dialog: adds one simulation to the project, or changes or deletes one. It works
-// on the project's own simulation list and comment lists; its flags tell the project editor what
-// happened. Created for one use (shown again, as it is, when the typed name was taken).
+// on the project object it is given; its flags tell the project editor what happened. Created for one use (shown again, as it is, when the typed name was taken).
 class SimFileForm : public QDialog {
     Q_OBJECT
 public:
@@ -22,8 +22,8 @@ public:
 
     // Set before the dialog is shown.
     void setSelectedDirectory(const QString& folder);
-    void setListTempFromForm(QStringList& simulations) { simDataTempList = &simulations; }
-    void setAllCommentsToDisplay(CommentListList& comments) { _allCommentListList = &comments; }
+    // The project the simulation is added to, changed in or deleted from.
+    void setProject(Project& project) { m_project = &project; }
     void setSelectedSimName(const QString& name);
     void setSelectedPathModel(const QString& model);
     void setSelectedFilePathInitFile(const QString& text);
@@ -42,7 +42,7 @@ public:
     bool WrongName() const { return wrongNameFlag; }
     bool DirectoryHasPath() const;
     bool InitFileHasFilePath() const;
-    QStringList& listTempFromForm() { return *simDataTempList; }
+    Project* project() const { return m_project; }
     void SetWrongNameMessage();
 
     // The entries of a file box: its non-blank lines, each followed by "\n".
@@ -97,8 +97,7 @@ private:
     // The dialog's comments moved onto the lines of `entries`, by their texts.
     CommentList commentsFollowingLines(const QStringList& entries) const;
 
-    QStringList* simDataTempList = nullptr;
-    CommentListList* _allCommentListList = nullptr;
+    Project* m_project = nullptr;
     CommentList _commentLocalList;
     CommentList _componentLocalList;
     int _simulationPos = -1;

@@ -92,21 +92,22 @@ void SimFileFormData::takeCommentSnapshot()
 {
     // New lists holding the same comments: no comment in a project list is ever changed.
     _commentsOriginalListList.clear();
-    for (const CommentList& list : *_commentsListList)
+    for (const CommentList& list : m_project->comments())
         _commentsOriginalListList << CommentList(list);
 }
 
-void SimFileFormData::setCommentsListListData(CommentListList& comments)
+void SimFileFormData::takeSnapshots()
 {
-    _commentsListList = &comments;
+    simDataOriginalList = m_project->simulations();
     takeCommentSnapshot();
 }
 
-void SimFileFormData::setListTempFromData(QStringList& simulations)
+void SimFileFormData::setProject(Project& project)
 {
-    simDataTempList = &simulations;
-    if (simDataOriginalList.isEmpty())
-        simDataOriginalList = simulations;
+    disconnect(m_replaced);
+    m_project = &project;
+    m_replaced = connect(m_project, &Project::replaced, this, &SimFileFormData::takeSnapshots);
+    takeSnapshots();
 }
 
 void SimFileFormData::setCaption()
@@ -121,9 +122,7 @@ void SimFileFormData::SimFileFormData_Load()
 {
     simdatabtnCANCEL->setEnabled(false);
     setCaption();
-    if (_commentsListList->isEmpty())
-        for (qsizetype i = 0; i < simDataTempList->size() / EntryCount; ++i)
-            *_commentsListList << CommentList();
+    m_project->addMissingCommentLists();
     displayData();
 }
 
@@ -143,7 +142,7 @@ void SimFileFormData::displayData()
         if (!Platform::Path::FileExists(Platform::Path::Combine(_SelectedDirectory, entry)))
             _filesWhoDontExist = _filesWhoDontExist.value_or(QString()) + entry + QLatin1Char('\n');
     };
-    const QStringList& sims = *simDataTempList;
+    const QStringList sims = m_project->simulations();
     AppGlobals::Guard(this, [&] {
         for (qsizetype i = 0; i + EntryCount <= sims.size(); i += EntryCount) {
             listBox1->addItem(prefixes[0] + sims[i + NameEntry]);
@@ -186,9 +185,8 @@ void SimFileFormData::simdatatoolstripAdd_Click()
 {
     AppGlobals::Guard(this, [&] {
         SimFileForm dialog(this);
-        dialog.setAllCommentsToDisplay(*_commentsListList);
+        dialog.setProject(*m_project);
         dialog.setSelectedDirectory(_SelectedDirectory);
-        dialog.setListTempFromForm(*simDataTempList);
         showSimulationDialog(dialog);
         if (dialog.ADD() && dialog.DirectoryHasPath() && dialog.InitFileHasFilePath())
             simdatabtnCANCEL->setEnabled(true);
@@ -200,20 +198,19 @@ void SimFileFormData::editSimulation(int p)
 {
     AppGlobals::Guard(this, [&] {
         const qsizetype first = qsizetype(p - 1) * EntryCount;
-        if (p < 1 || first + EntryCount > simDataTempList->size())
+        if (p < 1 || first + EntryCount > m_project->simulations().size())
             throw std::runtime_error("Index was out of range. Must be non-negative and less than the size of the collection.");
-        const QStringList& sims = *simDataTempList;
+        const Simulation simulation = m_project->simulation(p - 1);
         SimFileForm dialog(this);
         dialog.setSelectedDirectory(_SelectedDirectory);
-        dialog.setSelectedSimName(sims[first + NameEntry]);
+        dialog.setSelectedSimName(simulation.name);
         // Every entry as stored: a model or a file in a sub-folder keeps its path.
-        dialog.setSelectedPathModel(sims[first + ModelEntry]);
-        dialog.setSelectedFilePathInitFile(boxLines(sims[first + InitEntry]));
-        dialog.setSelectedInterFile(boxLines(sims[first + InterEntry]));
-        dialog.setSelectedOutputRenamed(boxLines(sims[first + OutputEntry]));
-        dialog.setListTempFromForm(*simDataTempList);
+        dialog.setSelectedPathModel(simulation.model);
+        dialog.setSelectedFilePathInitFile(boxLines(simulation.initializationFiles));
+        dialog.setSelectedInterFile(boxLines(simulation.interventionFiles));
+        dialog.setSelectedOutputRenamed(boxLines(simulation.outputNames));
+        dialog.setProject(*m_project);
         dialog.updateFormSelected();
-        dialog.setAllCommentsToDisplay(*_commentsListList);
         dialog.setSimulation_Pos(p - 1);
         showSimulationDialog(dialog);
         if (dialog.HasBeenUpdated())
@@ -235,21 +232,20 @@ void SimFileFormData::simdatabtnSAVE_Click()
         }
         // A file that was not written is not a save: the editor stays open with the changes,
         // and Cancel still brings back the last saved project.
-        if (!m_writer || !m_writer(Platform::Path::Combine(_SelectedDirectory, _SelectedProjName)))
+        // Into the project's own file, wherever the workspace has moved since it was opened.
+        if (!m_writer || !m_writer(m_project->savePath()))
             return;
-        simDataOriginalList = *simDataTempList;
-        takeCommentSnapshot();
+        takeSnapshots();
         accept();
     });
 }
 
 void SimFileFormData::simdatabtnCANCEL_Click()
 {
-    simDataTempList->clear();
-    *simDataTempList << simDataOriginalList;
-    _commentsListList->clear();
+    CommentListList comments;
     for (const CommentList& list : _commentsOriginalListList)
-        *_commentsListList << CommentList(list);
+        comments << CommentList(list);
+    m_project->setContent(simDataOriginalList, comments);
     displayData();
     simdatabtnCANCEL->setEnabled(false);
 }

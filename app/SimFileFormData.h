@@ -1,5 +1,6 @@
 #pragma once
 #include "Comment.h"
+#include "Project.h"
 
 #include <QDialog>
 #include <QString>
@@ -19,8 +20,8 @@ class SimFileForm;
 
 // The project editor: lists the open project's simulations, adds, edits and deletes them through
 // the simulation dialog, saves the project file, and Cancel brings back the project as it was
-// opened or last saved. It works on the main window's own lists; one editor lives as long as the
-// main window and closing it only hides it.
+// opened or last saved. It works on the project object it is given; one editor lives as long as
+// the main window and closing it only hides it.
 class SimFileFormData : public QDialog {
     Q_OBJECT
 public:
@@ -30,16 +31,15 @@ public:
     using ProjectWriter = std::function<bool(const QString& path)>;
     void setProjectWriter(ProjectWriter writer) { m_writer = std::move(writer); }
 
-    // Keeps the project's comment lists and takes a new comment snapshot.
-    void setCommentsListListData(CommentListList& comments);
-    // Keeps the project's simulation list; takes a snapshot only when the snapshot is empty.
-    void setListTempFromData(QStringList& simulations);
-    QStringList& listTempFromData() { return *simDataTempList; }
+    // The project edited. Its snapshots are taken now and whenever another project takes its
+    // place, so that Cancel always brings back this project's own simulations and comments.
+    void setProject(Project& project);
+    Project& project() const { return *m_project; }
+    const QStringList& listTempFromData() const { return m_project->simulations(); }
+    // The folder the entries are looked for in (the workspace).
     void setSelectedDirectory(const QString& folder) { _SelectedDirectory = folder; }
     QString SelectedDirectory() const { return _SelectedDirectory; }
     void setSelectedProjName(const QString& name) { _SelectedProjName = name; }
-    // Empties the simulation snapshot, so that the next list given is taken as the new one.
-    void clearPreviousSim() { simDataOriginalList.clear(); }
 
     // Each showing: Cancel disabled, caption, the project listed.
     void SimFileFormData_Load();
@@ -67,14 +67,14 @@ private:
     // Shows the dialog until its name is not taken.
     void showSimulationDialog(SimFileForm& dialog);
     void takeCommentSnapshot();
+    void takeSnapshots();
     // "Project : " and the project's name, or the label table's caption in another language.
     void setCaption();
 
-    QStringList m_noSimulations;
-    CommentListList m_noComments;
-    QStringList* simDataTempList = &m_noSimulations;
+    Project m_noProject;
+    Project* m_project = &m_noProject;
+    QMetaObject::Connection m_replaced;
     QStringList simDataOriginalList;
-    CommentListList* _commentsListList = &m_noComments;
     CommentListList _commentsOriginalListList;
     QString _SelectedDirectory;
     QString _SelectedProjName;

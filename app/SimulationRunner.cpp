@@ -5,8 +5,10 @@
 #include "DateTimeText.h"
 #include "LanguageHelper.h"
 #include "Paths.h"
+#include "Project.h"
 #include "TextLines.h"
 #include "Trace.h"
+#include "WorkspaceSettings.h"
 
 #include <QAction>
 #include <QFile>
@@ -38,9 +40,9 @@ QByteArray eightBit(const QString& path) { return QFile::encodeName(path); }
 
 } // namespace
 
-SimulationRunner::SimulationRunner(const QStringList& simulations, QObject* parent)
+SimulationRunner::SimulationRunner(const Project& project, QObject* parent)
     : QObject(parent)
-    , m_simulations(simulations)
+    , m_project(project)
 {
 }
 
@@ -90,8 +92,7 @@ void SimulationRunner::run()
         return;
     const QString workspace = m_workspace ? m_workspace() : QString();
     if (workspace.isEmpty()) {
-        reportFailure(text("No workspace is set: create or choose a workspace first.",
-                           "Aucun espace de travail n'est défini : créez ou choisissez d'abord un espace de travail."));
+        reportFailure(WorkspaceSettings::NoWorkspaceMessage(m_language ? m_language() : QString()));
         return;
     }
     simX = 0;
@@ -108,7 +109,8 @@ void SimulationRunner::startNextSimulation()
 {
     QPointer<ModelProcess> started;
     try {
-        if (simX >= m_simulations.size()) {
+        const qsizetype end = m_project.simulations().size();
+        if (simX >= end) {
             Platform::Trace::WriteLine(QStringLiteral("-All simulations are completed\n"));
             m_running = false;
             enableAfterRun(true);
@@ -116,30 +118,26 @@ void SimulationRunner::startNextSimulation()
             return;
         }
         ProcessList.clear();
-        if (simX + 5 > m_simulations.size()) {
-            simX = int(m_simulations.size());
+        if (simX + ProjectFile::EntryCount > end) {
+            simX = int(end);
             throw RunError(QStringLiteral("The project's simulation list ends inside a simulation."));
         }
-        const QString simulationName = m_simulations[simX];
-        modelName = m_simulations[simX + 1];
-        const QString initFiles = m_simulations[simX + 2];
-        const QString interFiles = m_simulations[simX + 3];
-        const QString outputNames = m_simulations[simX + 4];
-        simX += 5;
+        const ProjectFile::Simulation simulation = m_project.simulation(simX / ProjectFile::EntryCount);
+        modelName = simulation.model;
+        simX += ProjectFile::EntryCount;
 
         const QString workspace = m_workspace ? m_workspace() : QString();
         if (workspace.isEmpty())
-            throw RunError(text("No workspace is set: create or choose a workspace first.",
-                                "Aucun espace de travail n'est défini : créez ou choisissez d'abord un espace de travail."));
+            throw RunError(WorkspaceSettings::NoWorkspaceMessage(m_language ? m_language() : QString()));
 
         const QString program = Platform::Path::Combine(workspace, modelName);
         // A batch model runs in the workspace; any other model in the project's results folder.
         const QString workingFolder = Platform::Path::GetExtension(modelName) == QLatin1String(".bat")
                                           ? workspace
-                                          : Platform::Path::Combine(workspace, m_projFileName ? m_projFileName() : QString());
+                                          : Platform::Path::Combine(workspace, m_project.resultsFolderName());
 
         auto* p = new ModelProcess(this);
-        p->simulationName = simulationName;
+        p->simulationName = simulation.name;
         p->setProgram(program);
         p->setArguments({});
         p->setWorkingDirectory(workingFolder);
@@ -186,7 +184,7 @@ void SimulationRunner::startNextSimulation()
 
         p->start(QIODevice::ReadWrite);
         if (!p->waitForStarted())
-            throw RunError(startFailure(simulationName, program, p->errorString()));
+            throw RunError(startFailure(simulation.name, program, p->errorString()));
         started = p;
         ProcessList.append(p);
         setEnabled(m_menus.stop, true);
@@ -198,16 +196,16 @@ void SimulationRunner::startNextSimulation()
         // The model's console lines follow the two lines above.
         p->console->start();
 
-        for (const QString& line : Platform::SplitLines(initFiles)) {
+        for (const QString& line : Platform::SplitLines(simulation.initializationFiles)) {
             const QString path = Platform::Path::Combine(workspace, line);
             if (Platform::Path::GetExtension(path) == QLatin1String(".txt"))
                 writeInputLine(p, eightBit(path));
             else
                 writeInputLine(p, QByteArray::fromStdString(toText(eightBit(path).toStdString())));
         }
-        for (const QString& line : Platform::SplitLines(outputNames))
+        for (const QString& line : Platform::SplitLines(simulation.outputNames))
             writeInputLine(p, eightBit(line + QStringLiteral(".txt")));
-        const QStringList interLines = Platform::SplitLines(interFiles);
+        const QStringList interLines = Platform::SplitLines(simulation.interventionFiles);
         if (interLines.isEmpty())
             writeInputLine(p, "######");
         for (const QString& line : interLines)
@@ -325,7 +323,7 @@ void SimulationRunner::consoleDrained(ModelProcess* sender)
 void SimulationRunner::stop()
 {
     // The run position moves first, so the exit the kill causes ends the run.
-    simX = std::max<int>(StoppedPosition, int(m_simulations.size()));
+    simX = std::max<int>(StoppedPosition, int(m_project.simulations().size()));
     for (const QPointer<ModelProcess>& p : ProcessList)
         if (p && p->state() != QProcess::NotRunning) {
             p->killedByRun = true;

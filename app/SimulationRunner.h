@@ -12,10 +12,13 @@
 #include <functional>
 #include <memory>
 
-class QAction;
 #include <QWidget>
 
+class QAction;
+
 namespace Kelvo {
+
+class Project;
 
 // The model process of one simulation, with what the sequencer keeps about it.
 class ModelProcess : public QProcess {
@@ -44,14 +47,14 @@ public:
         QAction* stop = nullptr;
     };
 
-    // `simulations` is the project's simulation list, read as each simulation starts.
-    explicit SimulationRunner(const QStringList& simulations, QObject* parent = nullptr);
+    // `project`: the open project, whose simulations and results folder are read as each
+    // simulation starts.
+    explicit SimulationRunner(const Project& project, QObject* parent = nullptr);
     ~SimulationRunner() override;
 
     void setMenus(const Menus& menus) { m_menus = menus; }
     // Read anew as each simulation starts.
     void setWorkspace(std::function<QString()> workspace) { m_workspace = std::move(workspace); }
-    void setResultsFolderName(std::function<QString()> projFileName) { m_projFileName = std::move(projFileName); }
     // The current interface language name, for the messages built here.
     void setLanguage(std::function<QString()> language) { m_language = std::move(language); }
     void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
@@ -88,10 +91,9 @@ private:
     void setEnabled(QAction* action, bool on);
     QString text(const char* english, const char* french) const;
 
-    const QStringList& m_simulations;
+    const Project& m_project;
     Menus m_menus;
     std::function<QString()> m_workspace;
-    std::function<QString()> m_projFileName;
     std::function<QString()> m_language;
     QPointer<QWidget> m_dialogParent;
 

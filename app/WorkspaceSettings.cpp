@@ -1,5 +1,6 @@
 #include "WorkspaceSettings.h"
 
+#include "LanguageHelper.h"
 #include "Paths.h"
 #include "TextFile.h"
 
@@ -26,6 +27,13 @@ std::optional<QString> lineAt(const QStringList& lines, qsizetype i)
 QString orEmpty(const std::optional<QString>& value) { return value.value_or(QString()); }
 
 } // namespace
+
+QString WorkspaceSettings::NoWorkspaceMessage(const QString& language)
+{
+    return Helper::LanguageHelper::FrenchIfFrancais(
+        language, QStringLiteral("No workspace is set: create or choose a workspace first."),
+        QString::fromUtf8("Aucun espace de travail n'est défini : créez ou choisissez d'abord un espace de travail."));
+}
 
 WorkspaceSettings::WorkspaceSettings(const QString& executableFolder)
     : m_executableFolder(executableFolder)

@@ -22,6 +22,9 @@ public:
 
     QString ExecutableFolder() const { return m_executableFolder; }
 
+    // What an action that needs a workspace says when none is set, in `language`.
+    static QString NoWorkspaceMessage(const QString& language);
+
     // What the defaults file asks for at start-up.
     struct Defaults {
         QString workspace; // the file's folder when it exists, else the executable's folder

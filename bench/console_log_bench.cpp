@@ -53,9 +53,10 @@ void BM_ModelConsoleToLog(benchmark::State& state)
         form.KelvoMainForm_Load();
         form.show();
         form.setWorkplacePath(ws.path());
-        form.projFileName = QStringLiteral("bench_results");
-        form.simDataTempList = {QStringLiteral("S1"), QCoreApplication::applicationFilePath(), QString(), QString(),
-                                QString()};
+        form.project().replace(ws.path(), QStringLiteral("bench.pro"),
+                               {QStringLiteral("S1"), QCoreApplication::applicationFilePath(), QString(), QString(),
+                                QString()},
+                               {});
         form.startToolStripMenuItem->setEnabled(true);
         const int before = form.lbLog->count();
 

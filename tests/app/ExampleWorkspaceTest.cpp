@@ -1,6 +1,7 @@
 #include "DataUtilities.h"
 #include "MergedAverageFile.h"
 #include "ProjectFile.h"
+#include "Project.h"
 #include "SimulationRunner.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
@@ -49,9 +50,10 @@ TEST(ExampleWorkspace, ItsProjectRunsAndWritesEveryOutputTable)
         QMutexLocker lock(&logMutex);
         log << l;
     });
-    SimulationRunner runner(sims);
+    Kelvo::Project project;
+    project.replace(ws, "demo.pro", sims, comments);
+    SimulationRunner runner(project);
     runner.setWorkspace([&] { return ws; });
-    runner.setResultsFolderName([] { return QString("demo_results"); });
     runner.run();
     const bool ended = QTest::qWaitFor([&] { return !runner.isRunning(); }, 60000);
     Platform::Trace::RemoveListener(listener);

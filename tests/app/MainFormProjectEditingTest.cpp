@@ -78,7 +78,7 @@ TEST_F(MainFormProjectEditingTest, TheEditorChangesTheProjectThatRuns)
     form->setWorkplacePath(ws.path());
     open(onEditor([&](SimFileFormData& editor) {
         EXPECT_EQ(editor.windowTitle(), QString("Project : trial"));
-        EXPECT_EQ(&editor.listTempFromData(), &form->simDataTempList);
+        EXPECT_EQ(&editor.project(), &form->project());
         dialogs->execAnswers.push_back(onSimulation([](SimFileForm& d) { d.simfileBtnDelete_Click(); }));
         editor.editSimulation(2);
         dialogs->execAnswers.push_back(onSimulation([](SimFileForm& d) {
@@ -88,9 +88,9 @@ TEST_F(MainFormProjectEditingTest, TheEditorChangesTheProjectThatRuns)
         editor.editSimulation(1);
         editor.close();
     }));
-    EXPECT_EQ(form->simDataTempList, QStringList({"A", "fake", "a.txt\n", "", "edited\n"}));
-    ASSERT_EQ(form->_commentListListMain.size(), 1);
-    EXPECT_EQ(form->_commentListListMain[0].size(), 1);
+    EXPECT_EQ(form->project().simulations(), QStringList({"A", "fake", "a.txt\n", "", "edited\n"}));
+    ASSERT_EQ(form->project().comments().size(), 1);
+    EXPECT_EQ(form->project().comments()[0].size(), 1);
     EXPECT_TRUE(dialogs->messages.empty());
 
     const int before = form->lbLog->count();
@@ -120,7 +120,9 @@ TEST_F(MainFormProjectEditingTest, EditCurrentProjectLooksInTheCurrentWorkspace)
     }));
     form->editCurrentProjectToolStripMenuItem->trigger();
     EXPECT_TRUE(dialogs->messages.empty());
-    EXPECT_EQ(TestUtil::readBytes(moved.filePath("trial.pro")), project);
+    // Saved where it was opened: the other workspace gets no project file of it.
+    EXPECT_EQ(TestUtil::readBytes(ws.filePath("trial.pro")), project);
+    EXPECT_FALSE(QFile::exists(moved.filePath("trial.pro")));
 }
 
 TEST_F(MainFormProjectEditingTest, AFailedSaveIsReportedAndTheEditorStaysOpen)
@@ -144,7 +146,7 @@ TEST_F(MainFormProjectEditingTest, AFailedSaveIsReportedAndTheEditorStaysOpen)
     form->editCurrentProjectToolStripMenuItem->trigger();
     EXPECT_NE(result, int(QDialog::Accepted));
     EXPECT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(form->simDataTempList.size(), 10);
+    EXPECT_EQ(form->project().simulations().size(), 10);
     EXPECT_TRUE(QFileInfo(ws.filePath("trial.pro")).isDir());
 }
 
@@ -203,7 +205,9 @@ TEST_F(MainFormProjectEditingTest, ASimulationWithoutCommentListIsReportedAndThe
     start();
     form->setWorkplacePath(ws.path());
     open(onEditor([](SimFileFormData& editor) { editor.close(); }));
-    form->_commentListListMain.removeLast();
+    Kelvo::CommentListList lists = form->project().comments();
+    lists.removeLast();
+    form->project().setComments(lists);
     form->projectCommentToolStripMenuItem->trigger();
     EXPECT_EQ(dialogs->messages.size(), 1u);
     const Kelvo::CommentListList& rows = form->m_projectEditing->viewRows();
@@ -247,12 +251,12 @@ TEST_F(MainFormProjectEditingTest, ANameWithADotKeepsOneResultsFolder)
     form->newProjectToolStripMenuItem->trigger();
     EXPECT_TRUE(dialogs->messages.empty());
     EXPECT_TRUE(QFile::exists(ws.filePath("stand.pro")));
-    EXPECT_EQ(form->projFileName, QString("stand_results"));
+    EXPECT_EQ(form->project().resultsFolderName(), QString("stand_results"));
 
     dialogs->execAnswers.push_back(onEditor([](SimFileFormData& editor) { editor.close(); }));
     dialogs->openAnswers.push_back(ScriptedDialogs::Files({ws.filePath("stand.pro")}));
     form->openProjectToolStripMenuItem->trigger();
-    EXPECT_EQ(form->simDataTempList, QStringList({"N", "fake", "a.txt\n", "", ""}));
-    EXPECT_EQ(form->projFileName, QString("stand_results"));
+    EXPECT_EQ(form->project().simulations(), QStringList({"N", "fake", "a.txt\n", "", ""}));
+    EXPECT_EQ(form->project().resultsFolderName(), QString("stand_results"));
     EXPECT_FALSE(QFileInfo::exists(ws.filePath("stand.north_results")));
 }

@@ -72,21 +72,21 @@ TEST_F(MainFormProjectTest, NewProjectAsksAgainUntilTheNameIsUsable)
         dialog.nameProjButtonOk_Click();
         return 1;
     });
-    form->simDataTempList = ExampleSimulations;
+    form->project().setSimulations(ExampleSimulations);
     form->newProjectToolStripMenuItem->trigger();
 
     EXPECT_EQ(shown, QStringList({"", "Oops, veillez selectionner un dossier qui existe et un nom de projet",
                                   QString::fromUtf8("Oops, ce projet existe déjà")}));
     EXPECT_EQ(refused, QStringList({"This is not a valid file name"}));
-    EXPECT_EQ(form->projectName, QString("north.v2"));
+    EXPECT_EQ(form->project().name(), QString("north.v2"));
     // The results folder of the file the editor saves (north.pro), which reopening uses again.
-    EXPECT_EQ(form->projFileName, QString("north_results"));
+    EXPECT_EQ(form->project().resultsFolderName(), QString("north_results"));
     EXPECT_TRUE(QFileInfo(ws.filePath("north_results")).isDir());
     EXPECT_FALSE(QFileInfo::exists(ws.filePath("north.v2_results")));
     EXPECT_FALSE(QFile::exists(ws.filePath("north.pro")));      // written only by the editor's Save
     EXPECT_FALSE(QFileInfo::exists(QDir(ws.path()).absoluteFilePath("../escape_results")));
     EXPECT_EQ(TestUtil::readBytes(ws.filePath("trial.pro")), QByteArray("keep"));
-    EXPECT_TRUE(form->simDataTempList.isEmpty());
+    EXPECT_TRUE(form->project().simulations().isEmpty());
     EXPECT_TRUE(form->startToolStripMenuItem->isEnabled());
     EXPECT_TRUE(form->editCurrentProjectToolStripMenuItem->isEnabled());
     EXPECT_EQ(form->projectNameLbl2->text(), QString("north.v2"));
@@ -97,8 +97,8 @@ TEST_F(MainFormProjectTest, CancelledNewProjectChangesNothing)
 {
     start();
     form->setWorkplacePath(ws.path());
-    form->simDataTempList = ExampleSimulations;
-    form->projectName = "kept.pro";
+    form->project().setSimulations(ExampleSimulations);
+    form->project().replace(ws.path(), "kept.pro", form->project().simulations(), {});
     dialogs->execAnswers.push_back([](QDialog& d) {
         auto& dialog = static_cast<NameProject&>(d);
         dialog.textBox1->setText("fresh");
@@ -106,8 +106,8 @@ TEST_F(MainFormProjectTest, CancelledNewProjectChangesNothing)
         return 0;
     });
     form->newProjectToolStripMenuItem->trigger();
-    EXPECT_EQ(form->simDataTempList, ExampleSimulations);
-    EXPECT_EQ(form->projectName, QString("kept.pro"));
+    EXPECT_EQ(form->project().simulations(), ExampleSimulations);
+    EXPECT_EQ(form->project().name(), QString("kept.pro"));
     EXPECT_FALSE(form->startToolStripMenuItem->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(ws.filePath("fresh_results")));
 }
@@ -128,12 +128,12 @@ TEST_F(MainFormProjectTest, OpenProjectMovesTheWorkspaceAndReadsTheFile)
 
     EXPECT_EQ(form->WorkplacePath(), other.path());
     EXPECT_EQ(form->kelvoExtensions_List, QStringList({"tool"}));
-    EXPECT_EQ(form->projectName, QString("trial.pro"));
-    EXPECT_EQ(form->projFileName, QString("trial_results"));
+    EXPECT_EQ(form->project().name(), QString("trial.pro"));
+    EXPECT_EQ(form->project().resultsFolderName(), QString("trial_results"));
     EXPECT_TRUE(QFileInfo(other.filePath("trial_results")).isDir());
-    EXPECT_EQ(form->simDataTempList, ExampleSimulations);
-    ASSERT_EQ(form->_commentListListMain.size(), 2);
-    EXPECT_EQ(form->_commentListListMain[0].size(), 1);
+    EXPECT_EQ(form->project().simulations(), ExampleSimulations);
+    ASSERT_EQ(form->project().comments().size(), 2);
+    EXPECT_EQ(form->project().comments()[0].size(), 1);
     EXPECT_TRUE(form->startToolStripMenuItem->isEnabled());
     EXPECT_TRUE(form->editCurrentProjectToolStripMenuItem->isEnabled());
     EXPECT_EQ(form->projectNameLbl2->text(), QString("trial.pro"));
@@ -153,7 +153,7 @@ TEST_F(MainFormProjectTest, OpenProjectMovesTheWorkspaceAndReadsTheFile)
 
     // a cancelled dialog does nothing
     form->openProjectToolStripMenuItem->trigger();
-    EXPECT_EQ(form->projectName, QString("b.pro"));
+    EXPECT_EQ(form->project().name(), QString("b.pro"));
 }
 
 TEST_F(MainFormProjectTest, MissingOrUnreadableProjectChangesNothing)
@@ -173,9 +173,9 @@ TEST_F(MainFormProjectTest, MissingOrUnreadableProjectChangesNothing)
         EXPECT_EQ(dialogs->messages.size(), 2u);
     }
     EXPECT_EQ(form->WorkplacePath(), other.path());
-    EXPECT_EQ(form->projectName, QString("trial.pro"));
-    EXPECT_EQ(form->simDataTempList, ExampleSimulations);
-    EXPECT_EQ(form->_commentListListMain.size(), 2);
+    EXPECT_EQ(form->project().name(), QString("trial.pro"));
+    EXPECT_EQ(form->project().simulations(), ExampleSimulations);
+    EXPECT_EQ(form->project().comments().size(), 2);
     EXPECT_EQ(form->projectNameLbl->text(), label);
     EXPECT_EQ(defaults(), defaultsBefore);
 }
@@ -192,8 +192,8 @@ TEST_F(MainFormProjectTest, AFileThatIsNoProjectIsRefusedAndMakesNoResultsFolder
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_TRUE(dialogs->messages[0].text.contains("not a project file")) << dialogs->messages[0].text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(other.filePath("table_results")));
-    EXPECT_EQ(form->projectName, QString("trial.pro"));
-    EXPECT_EQ(form->simDataTempList, ExampleSimulations);
+    EXPECT_EQ(form->project().name(), QString("trial.pro"));
+    EXPECT_EQ(form->project().simulations(), ExampleSimulations);
     EXPECT_EQ(form->projectNameLbl->text(), label);
 }
 
@@ -203,16 +203,16 @@ TEST_F(MainFormProjectTest, RelativeCommandLinePathIsMadeAbsolute)
     copyExample(cwd.filePath("sub"), "trial.pro");
     start(QString("sub/trial.pro"));
     EXPECT_EQ(form->WorkplacePath(), cwd.filePath("sub"));
-    EXPECT_EQ(form->projectName, QString("trial.pro"));
-    EXPECT_EQ(form->simDataTempList, ExampleSimulations);
+    EXPECT_EQ(form->project().name(), QString("trial.pro"));
+    EXPECT_EQ(form->project().simulations(), ExampleSimulations);
     EXPECT_TRUE(defaults().startsWith(utf8(cwd.filePath("sub")) + "\r\n"));
 }
 
 TEST_F(MainFormProjectTest, SaveWritesTheProjectFileAndReportsAFailure)
 {
     start();
-    form->simDataTempList = ExampleSimulations;
-    form->_commentListListMain = {{std::make_shared<Kelvo::Comment>(Kelvo::Comment{-1, 0, "S1", "b.csv", "check"})}, {}};
+    form->project().setSimulations(ExampleSimulations);
+    form->project().setComments({{std::make_shared<Kelvo::Comment>(Kelvo::Comment{-1, 0, "S1", "b.csv", "check"})}, {}});
     EXPECT_TRUE(form->update_proFile(ws.filePath("trial")));
     EXPECT_EQ(TestUtil::readBytes(ws.filePath("trial.pro")), TestUtil::readBytes(TestUtil::fixture("project/example.pro")));
     EXPECT_TRUE(dialogs->messages.empty());
@@ -227,7 +227,7 @@ TEST_F(MainFormProjectTest, RunWithoutAWorkspaceIsReported)
     form->workspacePath.clear();
     form->startToolStripMenuItem->setEnabled(true);
     form->editCurrentProjectToolStripMenuItem->setEnabled(true);
-    form->simDataTempList = {"S1", "model", "", "", ""};
+    form->project().setSimulations({"S1", "model", "", "", ""});
     form->startToolStripMenuItem->trigger();
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_TRUE(dialogs->messages[0].text.contains("workspace"));

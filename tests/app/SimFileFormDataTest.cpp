@@ -48,15 +48,15 @@ protected:
     {
         if (!editor) {
             editor = std::make_unique<SimFileFormData>();
+            editor->setProject(project);
             editor->setProjectWriter([this](const QString& path) {
                 written << path;
                 return writeSucceeds;
             });
         }
+        // A project opened (or new): the editor takes its snapshots of it.
         if (fresh)
-            editor->clearPreviousSim();
-        editor->setCommentsListListData(comments);
-        editor->setListTempFromData(sims);
+            handOver();
         editor->setSelectedDirectory(folder);
         editor->setSelectedProjName("trial");
         editor->SimFileFormData_Load();

@@ -50,16 +50,17 @@ protected:
 
     SimFileForm& addDialog()
     {
+        handOver();
         dialog = std::make_unique<SimFileForm>();
-        dialog->setAllCommentsToDisplay(comments);
+        dialog->setProject(project);
         dialog->setSelectedDirectory(folder);
-        dialog->setListTempFromForm(sims);
         dialog->SimFileForm_Load();
         return *dialog;
     }
     // As the project editor opens simulation `pos` for editing.
     SimFileForm& editDialog(int pos)
     {
+        handOver();
         dialog = std::make_unique<SimFileForm>();
         const qsizetype f = pos * 5;
         dialog->setSelectedDirectory(folder);
@@ -68,9 +69,8 @@ protected:
         dialog->setSelectedFilePathInitFile(QString(sims[f + 2]).replace("\n", "\r\n"));
         dialog->setSelectedInterFile(QString(sims[f + 3]).replace("\n", "\r\n"));
         dialog->setSelectedOutputRenamed(QString(sims[f + 4]).replace("\n", "\r\n"));
-        dialog->setListTempFromForm(sims);
+        dialog->setProject(project);
         dialog->updateFormSelected();
-        dialog->setAllCommentsToDisplay(comments);
         dialog->setSimulation_Pos(pos);
         dialog->SimFileForm_Load();
         return *dialog;

@@ -1,6 +1,7 @@
 #pragma once
 #include "Comment.h"
 #include "Languages.h"
+#include "Project.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
 
@@ -16,6 +17,10 @@ protected:
     QTemporaryDir root;
     QString folder; // the project's folder, inside root
     ScriptedDialogs dialogs;
+    // The project edited, and its simulations and comments as they were last changed: a test
+    // writes these two, hands them to the project (handOver), and reads the project's changes
+    // back in them.
+    Kelvo::Project project;
     QStringList sims;
     Kelvo::CommentListList comments;
     QString savedLanguage = Languages::getInitLng();
@@ -29,7 +34,13 @@ protected:
             touch(name);
         ASSERT_TRUE(TestUtil::writeBytes(root.filePath("outside.txt"), "x"));
         Languages::setInitLng(QStringLiteral("English"));
+        QObject::connect(&project, &Kelvo::Project::changed, [this] {
+            sims = project.simulations();
+            comments = project.comments();
+        });
     }
+    // The project becomes the one in `sims` and `comments`, saved in the folder as trial.pro.
+    void handOver() { project.replace(folder, "trial.pro", sims, comments); }
     void TearDown() override { Languages::setInitLng(savedLanguage); }
 
     void touch(const QString& name) { ASSERT_TRUE(TestUtil::writeBytes(folder + "/" + name, "x")); }

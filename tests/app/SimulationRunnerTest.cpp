@@ -1,4 +1,6 @@
 #include "SimulationRunner.h"
+
+#include "Project.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
 #include "Trace.h"
@@ -68,9 +70,10 @@ protected:
     QTemporaryDir dir;
     QString ws;
     QString record;
-    QStringList sims;
+    QStringList sims; // the project's simulations, handed to it at each run
+    Kelvo::Project project;
     QAction newProject{"New"}, openProject{"Open"}, editProject{"Edit"}, runItem{"Run"}, stopItem{"Stop"};
-    SimulationRunner runner{sims};
+    SimulationRunner runner{project};
     QStringList log; // console lines come from the model's reader thread
     QMutex logMutex;
     int listener = 0;
@@ -83,7 +86,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(ws + "/proj_results"));
         qputenv("FAKE_MODEL_RECORD", QFile::encodeName(record));
         runner.setWorkspace([this] { return ws; });
-        runner.setResultsFolderName([] { return QString("proj_results"); });
+        project.startNew(ws, "proj"); // its results folder: proj_results
         runner.setMenus({&newProject, &openProject, &editProject, &runItem, &stopItem});
         stopItem.setEnabled(false);
         listener = Platform::Trace::AddListener([this](const QString& l) {
@@ -113,9 +116,14 @@ protected:
         sims << QString("S%1").arg(sims.size() / 5 + 1) << model << init << inter << out;
     }
 
+    void run()
+    {
+        project.setSimulations(sims);
+        runner.run();
+    }
     bool runToEnd()
     {
-        runner.run();
+        run();
         return QTest::qWaitFor([&] { return !runner.isRunning(); }, 30000);
     }
 
@@ -192,7 +200,7 @@ TEST_F(RunnerTest, LogsEachSimulationThenTheCompletion)
     addModel("model");
     for (int k = 0; k < 3; ++k)
         addSimulation("model", "", "", "");
-    runner.run();
+    run();
     EXPECT_FALSE(newProject.isEnabled());
     EXPECT_FALSE(openProject.isEnabled());
     EXPECT_FALSE(editProject.isEnabled());
@@ -239,7 +247,7 @@ TEST_F(RunnerTest, StopDuringTheSecondOfThreeSimulations)
     addSimulation("quick", "", "", "");
     addSimulation("slow", "", "", "");
     addSimulation("quick", "", "", "");
-    runner.run();
+    run();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return runner.currentProcess() && runner.currentProcess()->program().endsWith("slow"); }, 30000));
     EXPECT_TRUE(stopItem.isEnabled());
@@ -263,7 +271,7 @@ TEST_F(RunnerTest, InputFailureKillsTheModelAndTheRunGoesOn)
     addSimulation("model", "", "", "");
     addSimulation("model", "missing.csv\n", "", "");
     addSimulation("model", "", "", "");
-    runner.run();
+    run();
     // the failure is shown (once the model refuses its input), the model killed, and no second
     // run can start meanwhile
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, 30000));
@@ -287,7 +295,7 @@ TEST_F(RunnerTest, ModelThatCannotStartEndsTheRun)
 {
     addSimulation("missing", "", "", "");
     addSimulation("missing", "", "", "");
-    runner.run();
+    run();
     EXPECT_FALSE(runner.isRunning());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("missing"));
@@ -304,7 +312,7 @@ TEST_F(RunnerTest, NoWorkspaceIsReportedAndMenusStay)
 {
     ws.clear();
     addSimulation("model", "", "", "");
-    runner.run();
+    run();
     EXPECT_FALSE(runner.isRunning());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("workspace"));
@@ -315,7 +323,7 @@ TEST_F(RunnerTest, NoWorkspaceIsReportedAndMenusStay)
 TEST_F(RunnerTest, ListEndingInsideASimulationIsReported)
 {
     sims << "S1" << "model" << "";
-    runner.run();
+    run();
     EXPECT_FALSE(runner.isRunning());
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(runItem.isEnabled());
@@ -326,7 +334,7 @@ TEST_F(RunnerTest, AModelThatReadsNoInputHoldsUpNeitherTheWindowNorStop)
     // More input than a pipe holds, to a model that never reads it.
     addModel("deaf", {"FAKE_MODEL_EXIT=deaf", "FAKE_MODEL_SLEEP_MS=30000"});
     addSimulation("deaf", QString("a-rather-long-initialization-file-name.txt\n").repeated(20000), "", "");
-    runner.run();
+    run();
     ASSERT_TRUE(runner.currentProcess());
     EXPECT_EQ(runner.currentProcess()->state(), QProcess::Running);
     EXPECT_TRUE(dialogs.messages.empty());
@@ -351,7 +359,7 @@ TEST_F(RunnerTest, TheEndOfAModelWaitsForItsConsoleWithoutHoldingUpTheWindow)
     });
     addModel("model", {"FAKE_MODEL_SPAM=2000"});
     addSimulation("model", "", "", "");
-    runner.run();
+    run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return runner.currentProcess()->state() == QProcess::NotRunning; }, 30000));
     // Only a window that turns fires the timer that lets the log go on.
     QTimer::singleShot(50, [&] { released = true; });
@@ -379,7 +387,7 @@ TEST_F(RunnerTest, AModelThatCannotStartIsNamedWithWhatToCheck)
         sims.clear();
         dialogs.messages.clear();
         sims << "Thinning trial" << c.model << "" << "" << "";
-        runner.run();
+        run();
         ASSERT_EQ(dialogs.messages.size(), 1u);
         const QString text = dialogs.messages[0].text;
         EXPECT_TRUE(text.contains("\"Thinning trial\"")) << text.toStdString();
@@ -400,7 +408,7 @@ TEST_F(RunnerTest, AFailedOrCrashedModelGetsALineAfterItsFinishLine)
     addSimulation("failing", "", "", "");
     addSimulation("crashing", "", "", "");
     addSimulation("slow", "", "", "");
-    runner.run();
+    run();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return runner.currentProcess() && runner.currentProcess()->program().endsWith("slow"); }, 30000));
     runner.stop(); // killed on purpose: no news
@@ -425,10 +433,10 @@ TEST(RunnerClosing, AModelStillWritingWhenTheProgramClosesGoesOn)
 {
     const QString childDir = qEnvironmentVariable("BRANTIX_RUNNER_CLOSING");
     if (!childDir.isEmpty()) {
-        QStringList sims{"S1", "talker", "", "", ""};
-        auto runner = std::make_unique<SimulationRunner>(sims);
+        Kelvo::Project project;
+        project.replace(childDir, "proj.pro", {"S1", "talker", "", "", ""}, {});
+        auto runner = std::make_unique<SimulationRunner>(project);
         runner->setWorkspace([&] { return childDir; });
-        runner->setResultsFolderName([] { return QString("proj_results"); });
         std::atomic<bool> talking{false};
         const int l = Platform::Trace::AddListener([&](const QString& line) {
             if (line.startsWith("talk "))
