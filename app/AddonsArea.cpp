@@ -3,7 +3,6 @@
 #include "AppGlobals.h"
 #include "Dialogs.h"
 #include "ExtensionsForm.h"
-#include "KelvoMainForm.h"
 #include "LanguageHelper.h"
 #include "Paths.h"
 #include "QGISSetup.h"
@@ -11,6 +10,7 @@
 #include "SvsSetupForm_1.h"
 #include "Trace.h"
 #include "Trees.h"
+#include "WorkspaceSettings.h"
 
 #include <QAction>
 #include <QDialog>
@@ -40,7 +40,13 @@ QString qgisBinFolder(const QString& folder)
 
 } // namespace
 
-AddonsArea::AddonsArea(KelvoMainForm& form) : QObject(&form), m_form(form) {}
+AddonsArea::AddonsArea(WorkspaceSettings& settings, QWidget* dialogParent, Shell shell)
+    : QObject(dialogParent)
+    , m_settings(settings)
+    , m_dialogParent(dialogParent)
+    , m_shell(std::move(shell))
+{
+}
 
 AddonsArea::~AddonsArea() = default;
 
@@ -49,7 +55,7 @@ void AddonsArea::createSvsSelection() { m_infoTrees = SVSSetup::InfoTrees(); }
 void AddonsArea::createExtensionManager()
 {
     if (!m_extensionsData)
-        m_extensionsData = new ExtensionsForm(&m_form);
+        m_extensionsData = new ExtensionsForm(m_dialogParent);
 }
 
 void AddonsArea::runAndWait(const QString& program, const QStringList& arguments)
@@ -70,23 +76,23 @@ void AddonsArea::runAndWait(const QString& program, const QStringList& arguments
 
 void AddonsArea::addDeleteExtensions()
 {
-    AppGlobals::Guard(&m_form, [this] {
+    AppGlobals::Guard(m_dialogParent, [this] {
         createExtensionManager();
-        m_extensionsData->setExtensionsList(m_form.kelvoExtensions_List);
-        m_extensionsData->setWorkplacePath(m_form.workspacePath);
+        m_extensionsData->setExtensionsList(m_settings.kelvoExtensions_List);
+        m_extensionsData->setWorkplacePath(m_settings.workspacePath);
         const int result = Platform::Dialogs::Instance().Exec(*m_extensionsData);
-        m_form.kelvoExtensions_List = m_extensionsData->ExtensionsList();
-        m_form.generateExtensionsButton();
+        m_settings.kelvoExtensions_List = m_extensionsData->ExtensionsList();
+        call(m_shell.rebuildExtensionsMenu);
         // After Cancel the list is unchanged: the file is left as it is (it may hold entries
         // that could not be read).
         if (result == QDialog::Accepted)
-            m_form.SaveExtensions();
+            call(m_shell.saveExtensions);
     });
 }
 
 void AddonsArea::runExtension(QAction* item)
 {
-    AppGlobals::Guard(&m_form, [this, item] {
+    AppGlobals::Guard(m_dialogParent, [this, item] {
         if (!item)
             throw failure(QStringLiteral("no extension"));
         runAndWait(item->objectName(), {});
@@ -95,52 +101,52 @@ void AddonsArea::runExtension(QAction* item)
 
 void AddonsArea::svsSetup()
 {
-    AppGlobals::Guard(&m_form, [this] {
-        const std::optional<QString> oldDirectory = m_form.SVSDirectory;
-        const std::optional<QString> oldTreeForm = m_form.initPathSVS;
-        SvsSetupForm_1 paths(&m_form);
-        paths.setWorkspace(m_form.workspacePath);
-        paths.setSelectedSVSDirectory(m_form.SVSDirectory);
-        paths.setSelectedSVSFilePath(m_form.initPathSVS);
-        paths.setSelectedPlotsInfoFile(m_form.SVSplotsInfoFile);
-        paths.setSelectedSVStreeDBHFile(m_form.SVStreeDBHfile);
+    AppGlobals::Guard(m_dialogParent, [this] {
+        const std::optional<QString> oldDirectory = m_settings.SVSDirectory;
+        const std::optional<QString> oldTreeForm = m_settings.initPathSVS;
+        SvsSetupForm_1 paths(m_dialogParent);
+        paths.setWorkspace(m_settings.workspacePath);
+        paths.setSelectedSVSDirectory(m_settings.SVSDirectory);
+        paths.setSelectedSVSFilePath(m_settings.initPathSVS);
+        paths.setSelectedPlotsInfoFile(m_settings.SVSplotsInfoFile);
+        paths.setSelectedSVStreeDBHFile(m_settings.SVStreeDBHfile);
         if (Platform::Dialogs::Instance().Exec(paths) != QDialog::Accepted)
             return;
-        m_form.SVSDirectory = paths.SelectedSVSDirectory();
-        m_form.initPathSVS = paths.SelectedSVSFilePath();
-        m_form.SVSplotsInfoFile = paths.PlotsInfoFile();
-        m_form.SVStreeDBHfile = paths.TreeDBHfile();
-        if (m_form.SVSDirectory != oldDirectory || m_form.initPathSVS != oldTreeForm) {
-            Platform::Trace::WriteLine(QStringLiteral("SVS directory: ") + m_form.SVSDirectory.value_or(QString()));
-            Platform::Trace::WriteLine(QStringLiteral("Initialization file (SVS): ") + m_form.initPathSVS.value_or(QString()));
+        m_settings.SVSDirectory = paths.SelectedSVSDirectory();
+        m_settings.initPathSVS = paths.SelectedSVSFilePath();
+        m_settings.SVSplotsInfoFile = paths.PlotsInfoFile();
+        m_settings.SVStreeDBHfile = paths.TreeDBHfile();
+        if (m_settings.SVSDirectory != oldDirectory || m_settings.initPathSVS != oldTreeForm) {
+            Platform::Trace::WriteLine(QStringLiteral("SVS directory: ") + m_settings.SVSDirectory.value_or(QString()));
+            Platform::Trace::WriteLine(QStringLiteral("Initialization file (SVS): ") + m_settings.initPathSVS.value_or(QString()));
         }
-        m_form.SaveSvsSettings();
-        m_trees = std::make_unique<Trees>(m_form.SVStreeDBHfile.value_or(QString()),
-                                          m_form.SVSplotsInfoFile.value_or(QString()));
+        call(m_shell.saveSvsSettings);
+        m_trees = std::make_unique<Trees>(m_settings.SVStreeDBHfile.value_or(QString()),
+                                          m_settings.SVSplotsInfoFile.value_or(QString()));
         if (!m_trees->ReadFailures().isEmpty())
             throw failure(QStringLiteral("These files could not be read:\n\n") + m_trees->ReadFailures().join(QLatin1Char('\n')));
-        SVSSetup selection(*m_trees, m_infoTrees, &m_form);
+        SVSSetup selection(*m_trees, m_infoTrees, m_dialogParent);
         Platform::Dialogs::Instance().Exec(selection);
     });
 }
 
 void AddonsArea::svsStart()
 {
-    AppGlobals::Guard(&m_form, [this] {
+    AppGlobals::Guard(m_dialogParent, [this] {
         Trees none;
         Trees& trees = m_trees ? *m_trees : none;
         const QString folder = QDir::currentPath();
-        if (!ExportSvsTreeLists(trees, m_infoTrees, m_form.initPathSVS.value_or(QString()), folder)) {
+        if (!ExportSvsTreeLists(trees, m_infoTrees, m_settings.initPathSVS.value_or(QString()), folder)) {
             Platform::Dialogs::Instance().MessageBox(
-                &m_form, LanguageHelper::EnglishIfEnglish(
+                m_dialogParent, LanguageHelper::EnglishIfEnglish(
                              QStringLiteral("Select one or more year under 'Visual add-ons->SVS->Setup'."),
                              QStringLiteral("S\u00E9lectionnez une ou plusieurs ann\u00E9es dans 'Modules visuels->SVS->Configurer'.")));
             return;
         }
-        m_svsProgPath = Platform::Path::Combine(m_form.SVSDirectory.value_or(QString()), SvsProgramName());
-        if (m_form.SVSDirectory.value_or(QString()).isEmpty() || !Platform::Path::FileExists(*m_svsProgPath)) {
+        m_svsProgPath = Platform::Path::Combine(m_settings.SVSDirectory.value_or(QString()), SvsProgramName());
+        if (m_settings.SVSDirectory.value_or(QString()).isEmpty() || !Platform::Path::FileExists(*m_svsProgPath)) {
             Platform::Dialogs::Instance().MessageBox(
-                &m_form,
+                m_dialogParent,
                 LanguageHelper::EnglishIfEnglish(
                     QStringLiteral("The path of the SVS program is unknown. Please, select the SVS program in the 'Setup' "
                                    "item of the 'SVS' menu."),
@@ -160,34 +166,34 @@ void AddonsArea::svsStart()
 
 void AddonsArea::qgisSetup()
 {
-    AppGlobals::Guard(&m_form, [this] {
-        const std::optional<QString> oldFolder = m_form.QGISProgPath;
-        const std::optional<QString> oldProject = m_form.QGISProjectPath;
-        QGISSetup dialog(&m_form);
-        dialog.setSelectedDirPathQGISProg(m_form.QGISProgPath);
-        dialog.setSelectedFilePathQGISProject(m_form.QGISProjectPath);
-        dialog.setCurrentWorkspace(m_form.workspacePath);
+    AppGlobals::Guard(m_dialogParent, [this] {
+        const std::optional<QString> oldFolder = m_settings.QGISProgPath;
+        const std::optional<QString> oldProject = m_settings.QGISProjectPath;
+        QGISSetup dialog(m_dialogParent);
+        dialog.setSelectedDirPathQGISProg(m_settings.QGISProgPath);
+        dialog.setSelectedFilePathQGISProject(m_settings.QGISProjectPath);
+        dialog.setCurrentWorkspace(m_settings.workspacePath);
         Platform::Dialogs::Instance().Exec(dialog);
-        m_form.QGISProgPath = dialog.SelectedDirPathQGISProg();
-        if (m_form.QGISProgPath)
-            m_form.QGISProgPath = qgisBinFolder(*m_form.QGISProgPath);
-        if (m_form.QGISProgPath != oldFolder) {
-            Platform::Trace::WriteLine(QStringLiteral("QGIS bin directory: ") + m_form.QGISProgPath.value_or(QString()));
-            m_form.SaveQgisSettings();
+        m_settings.QGISProgPath = dialog.SelectedDirPathQGISProg();
+        if (m_settings.QGISProgPath)
+            m_settings.QGISProgPath = qgisBinFolder(*m_settings.QGISProgPath);
+        if (m_settings.QGISProgPath != oldFolder) {
+            Platform::Trace::WriteLine(QStringLiteral("QGIS bin directory: ") + m_settings.QGISProgPath.value_or(QString()));
+            call(m_shell.saveQgisSettings);
         }
-        m_form.QGISProjectPath = dialog.SelectedFilePathQGISProject();
-        if (m_form.QGISProjectPath != oldProject) {
-            Platform::Trace::WriteLine(QStringLiteral("QGIS project directory: ") + m_form.QGISProjectPath.value_or(QString()));
-            m_form.SaveQgisSettings();
+        m_settings.QGISProjectPath = dialog.SelectedFilePathQGISProject();
+        if (m_settings.QGISProjectPath != oldProject) {
+            Platform::Trace::WriteLine(QStringLiteral("QGIS project directory: ") + m_settings.QGISProjectPath.value_or(QString()));
+            call(m_shell.saveQgisSettings);
         }
     }, QStringLiteral("QGISsetupToolStripMenuItem_Click :"));
 }
 
 void AddonsArea::qgisStart()
 {
-    AppGlobals::Guard(&m_form, [this] {
-        const QString folder = m_form.QGISProgPath.value_or(QString());
-        const QString project = m_form.QGISProjectPath.value_or(QString());
+    AppGlobals::Guard(m_dialogParent, [this] {
+        const QString folder = m_settings.QGISProgPath.value_or(QString());
+        const QString project = m_settings.QGISProjectPath.value_or(QString());
         QString missing;
         if (folder.isEmpty() || !Platform::Path::DirectoryExists(folder))
             missing += LanguageHelper::FrenchIfFrancais(QStringLiteral("QGIS folder not found: "),
@@ -200,7 +206,7 @@ void AddonsArea::qgisStart()
         if (!missing.isEmpty()) {
             missing += LanguageHelper::FrenchIfFrancais(QStringLiteral("Please choose them under QGIS > Setup..."),
                                                         QStringLiteral("Veuillez les choisir dans QGIS > Configurer..."));
-            Platform::Dialogs::Instance().MessageBox(&m_form, missing);
+            Platform::Dialogs::Instance().MessageBox(m_dialogParent, missing);
             return;
         }
         runAndWait(Platform::Path::Combine(folder, QgisScriptName()), {QStringLiteral("--project"), project});

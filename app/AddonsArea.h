@@ -4,23 +4,35 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QAction;
+class QWidget;
 
 namespace Kelvo {
 
 class ExtensionsForm;
-class KelvoMainForm;
 class Trees;
+class WorkspaceSettings;
 
 // The main window's extension programs and visual add-ons (SVS, QGIS).
 class AddonsArea : public QObject {
     Q_OBJECT
 
 public:
-    explicit AddonsArea(KelvoMainForm& form);
+    // What the area has the main window do; each reports its own failure.
+    struct Shell {
+        std::function<void()> saveExtensions;
+        std::function<void()> saveQgisSettings;
+        std::function<void()> saveSvsSettings;
+        // Rebuilds Extensions > Run... from the extension list.
+        std::function<void()> rebuildExtensionsMenu;
+    };
+    // `settings`: the workspace and the add-ons' values, which the area changes; `dialogParent`:
+    // the owner of the dialogs.
+    AddonsArea(WorkspaceSettings& settings, QWidget* dialogParent, Shell shell);
     ~AddonsArea() override;
 
     void createSvsSelection();
@@ -49,7 +61,15 @@ private:
     // Starts a program in the current folder and waits for its end; throws when it cannot start.
     void runAndWait(const QString& program, const QStringList& arguments);
 
-    KelvoMainForm& m_form;
+    static void call(const std::function<void()>& f)
+    {
+        if (f)
+            f();
+    }
+
+    WorkspaceSettings& m_settings;
+    QWidget* m_dialogParent;
+    Shell m_shell;
     SVSSetup::InfoTrees m_infoTrees;
     std::unique_ptr<Trees> m_trees;
     ExtensionsForm* m_extensionsData = nullptr;

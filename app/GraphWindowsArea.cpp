@@ -5,13 +5,13 @@
 #include "GraphDataFile.h"
 #include "GraphForm.h"
 #include "HistogramGraphForm.h"
-#include "KelvoMainForm.h"
 #include "LanguageHelper.h"
 #include "LineGraphForm.h"
 #include "MultipleFilesSelectionForm.h"
 #include "Paths.h"
 #include "SelectVariableForm.h"
 #include "Trace.h"
+#include "WorkspaceSettings.h"
 
 #include <QAction>
 #include <QDir>
@@ -21,7 +21,13 @@
 
 namespace Kelvo {
 
-GraphWindowsArea::GraphWindowsArea(KelvoMainForm& form) : QObject(&form), m_form(form)
+GraphWindowsArea::GraphWindowsArea(const WorkspaceSettings& settings, QWidget* dialogParent, QMenu* windowMenu,
+                                   std::function<void()> saveParameters)
+    : QObject(dialogParent)
+    , m_settings(settings)
+    , m_dialogParent(dialogParent)
+    , m_windowMenu(windowMenu)
+    , m_saveParameters(std::move(saveParameters))
 {
     SelectVariableForm::InstallAsReaderDialog();
     RegisterKind(Kind::Line, [](Shape shape, const QStringList& files, Computation computation, QWidget* parent) {
@@ -36,31 +42,33 @@ GraphWindowsArea::GraphWindowsArea(KelvoMainForm& form) : QObject(&form), m_form
 
 GraphWindowsArea::~GraphWindowsArea() = default;
 
+QString GraphWindowsArea::workspace() const { return m_settings.workspacePath; }
+
 void GraphWindowsArea::RegisterKind(Kind kind, WindowFactory factory) { m_factories.insert(int(kind), std::move(factory)); }
 
 void GraphWindowsArea::simpleGraphSinglePlot()
 {
-    OpenGraphForm(Kind::Line, Shape::simpleGraph, Computation::Default, m_form.WorkplacePath());
+    OpenGraphForm(Kind::Line, Shape::simpleGraph, Computation::Default, workspace());
 }
 void GraphWindowsArea::simpleGraphAveragePlot()
 {
-    OpenGraphForm(Kind::Line, Shape::simpleGraph, Computation::Average, m_form.WorkplacePath());
+    OpenGraphForm(Kind::Line, Shape::simpleGraph, Computation::Average, workspace());
 }
 void GraphWindowsArea::stratGraphSinglePlot()
 {
-    OpenGraphForm(Kind::Line, Shape::stratifiedGraph, Computation::Default, m_form.WorkplacePath());
+    OpenGraphForm(Kind::Line, Shape::stratifiedGraph, Computation::Default, workspace());
 }
 void GraphWindowsArea::stratGraphAveragePlot()
 {
-    OpenGraphForm(Kind::Line, Shape::stratifiedGraph, Computation::Average, m_form.WorkplacePath());
+    OpenGraphForm(Kind::Line, Shape::stratifiedGraph, Computation::Average, workspace());
 }
 void GraphWindowsArea::distributionHist()
 {
-    OpenGraphForm(Kind::Histogram, Shape::density, Computation::Default, m_form.WorkplacePath());
+    OpenGraphForm(Kind::Histogram, Shape::density, Computation::Default, workspace());
 }
 void GraphWindowsArea::averageHist()
 {
-    OpenGraphForm(Kind::Histogram, Shape::density, Computation::Average, m_form.WorkplacePath());
+    OpenGraphForm(Kind::Histogram, Shape::density, Computation::Average, workspace());
 }
 
 QList<GraphForm*> GraphWindowsArea::GraphFormList() const
@@ -88,14 +96,15 @@ void GraphWindowsArea::OpenGraphForm(Kind kind, Shape shape, Computation computa
             request.filter = QStringLiteral("Input Files (*.txt)|*.txt");
             request.defaultExtension = QStringLiteral("txt");
             const QString current = QDir::currentPath();
-            const Platform::Dialogs::FileAnswer answer = Platform::Dialogs::Instance().OpenFile(&m_form, request, false);
+            const Platform::Dialogs::FileAnswer answer = Platform::Dialogs::Instance().OpenFile(m_dialogParent, request, false);
             QDir::setCurrent(current);
             if (answer.files.isEmpty() || answer.files.first().isEmpty())
                 return;
             listPath << answer.files.first();
-            m_form.SaveParameters();
+            if (m_saveParameters)
+                m_saveParameters();
         } else {
-            MultipleFilesSelectionForm dialog(startFolder, &m_form);
+            MultipleFilesSelectionForm dialog(startFolder, m_dialogParent);
             Platform::Dialogs::Instance().Exec(dialog);
             if (!dialog.hasValues() || dialog.selectedFiles().isEmpty())
                 return;
@@ -103,7 +112,7 @@ void GraphWindowsArea::OpenGraphForm(Kind kind, Shape shape, Computation computa
         }
         if (newGraphForm(kind, shape, listPath.first(), computation) != -1)
             return;
-        startFolder = m_form.WorkplacePath();
+        startFolder = workspace();
     }
 }
 
@@ -112,14 +121,14 @@ int GraphWindowsArea::newGraphForm(Kind kind, Shape shape, const QString&, Compu
     const auto factory = m_factories.value(int(kind));
     if (!factory)
         return 0;
-    GraphForm* window = factory(shape, listPath, computation, &m_form);
+    GraphForm* window = factory(shape, listPath, computation, m_dialogParent);
     if (computation == Computation::Default)
         window->HideErrorBarManager();
     int status = 0;
     const QMetaObject::Connection outcome =
         connect(window, &GraphForm::loadFinished, this, [&status](int reported) { status = reported; });
     // The window reports its own failures; anything else it throws ends the opening here.
-    if (!AppGlobals::Guard(&m_form, [window] { window->Load(); }))
+    if (!AppGlobals::Guard(m_dialogParent, [window] { window->Load(); }))
         status = 0;
     disconnect(outcome);
 
@@ -142,7 +151,7 @@ int GraphWindowsArea::newGraphForm(Kind kind, Shape shape, const QString&, Compu
 
 void GraphWindowsArea::RefreshMenus()
 {
-    QMenu* menu = m_form.windowToolStripMenuItem;
+    QMenu* menu = m_windowMenu;
     // The entry being triggered (Close all) may be among them: it goes once its signal is over.
     for (QAction* entry : menu->actions()) {
         menu->removeAction(entry);
@@ -213,8 +222,8 @@ void GraphWindowsArea::graphForm_Close(GraphForm* window)
 
 void GraphWindowsArea::openGraphicFile()
 {
-    GraphFileDialog dialog = GraphDataFile::CreateOpenFileDialog(Kind::Unknown, m_form.WorkplacePath());
-    if (!dialog.ShowDialog(&m_form))
+    GraphFileDialog dialog = GraphDataFile::CreateOpenFileDialog(Kind::Unknown, workspace());
+    if (!dialog.ShowDialog(m_dialogParent))
         return;
     const QString path = dialog.FileName;
     if (GraphForm::GetGraphTypeFromFileName(path) != Kind::Line) {
@@ -226,10 +235,10 @@ void GraphWindowsArea::openGraphicFile()
             QStringLiteral("Le fichier %1 n'est pas un fichier de graphe lin\u00e9aire (*%2) : seuls les graphes "
                            "lin\u00e9aires peuvent \u00eatre ouverts.")
                 .arg(name, GraphDataFile::lineGraphExt));
-        AppGlobals::ReportError(&m_form, message);
+        AppGlobals::ReportError(m_dialogParent, message);
         return;
     }
-    AppGlobals::Guard(&m_form, [&] { (new LineGraphForm(path, &m_form))->show(); });
+    AppGlobals::Guard(m_dialogParent, [&] { (new LineGraphForm(path, m_dialogParent))->show(); });
 }
 
 } // namespace Kelvo

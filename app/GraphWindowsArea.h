@@ -8,12 +8,13 @@
 #include <QStringList>
 #include <functional>
 
+class QMenu;
 class QWidget;
 
 namespace Kelvo {
 
 class GraphForm;
-class KelvoMainForm;
+class WorkspaceSettings;
 
 // The main window's graph windows: the Graphs menu, File > Open Graphic File... and the Window
 // menu. Each graph kind brings a factory; the opening procedure is the same for every kind.
@@ -29,7 +30,10 @@ public:
     using WindowFactory =
         std::function<GraphForm*(Shape shape, const QStringList& files, Computation computation, QWidget* parent)>;
 
-    explicit GraphWindowsArea(KelvoMainForm& form);
+    // `settings`: the workspace the dialogs start in; `dialogParent`: the owner of the dialogs and
+    // of the windows; `windowMenu`: the Window menu; `saveParameters`: writes the defaults file.
+    GraphWindowsArea(const WorkspaceSettings& settings, QWidget* dialogParent, QMenu* windowMenu,
+                     std::function<void()> saveParameters);
     ~GraphWindowsArea() override;
 
     // The Graphs menu opens windows of the kinds that have a factory.
@@ -65,7 +69,12 @@ public:
     QList<GraphForm*> GraphFormList() const;
 
 private:
-    KelvoMainForm& m_form;
+    QString workspace() const;
+
+    const WorkspaceSettings& m_settings;
+    QWidget* m_dialogParent;
+    QMenu* m_windowMenu;
+    std::function<void()> m_saveParameters;
     QHash<int, WindowFactory> m_factories;
     QStringList listPath;
     QList<QPointer<GraphForm>> graphFormList;

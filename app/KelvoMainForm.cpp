@@ -98,15 +98,18 @@ KelvoMainForm::KelvoMainForm(const std::optional<QString>& para, const KelvoMain
     warmFontDatabase();
     m_logoAhead = std::async(std::launch::async, readLogo);
 
-    m_graphWindows = new GraphWindowsArea(*this);
-    m_projectEditing = new ProjectEditingArea(*this);
-    m_addons = new AddonsArea(*this);
+    m_projectEditing = new ProjectEditingArea(m_project, m_settings, this,
+                                              [this](const QString& path) { return update_proFile(path); });
 
     // 1. Empty application state; the project editor registers its controls now.
     CreateProjectEditor();
     launchParameter = para;
     // 2.
     InitializeComponent();
+    m_graphWindows = new GraphWindowsArea(m_settings, this, windowToolStripMenuItem, [this] { SaveParameters(); });
+    m_addons = new AddonsArea(m_settings, this,
+                              {[this] { SaveExtensions(); }, [this] { SaveQgisSettings(); },
+                               [this] { SaveSvsSettings(); }, [this] { generateExtensionsButton(); }});
     // 3-6.
     LoadParameters();
     saveParametersAhead();
@@ -298,7 +301,7 @@ void KelvoMainForm::resizeEvent(QResizeEvent* event)
 
 void KelvoMainForm::setWorkplacePath(const QString& path)
 {
-    workspacePath = path;
+    m_settings.workspacePath = path;
     workplacePathLbl->setText(path);
 }
 
@@ -487,7 +490,7 @@ void KelvoMainForm::changeWorkspaceToolStripMenuItem_Click()
     const QString description = Helper::LanguageHelper::FrenchIfFrancais(
         QStringLiteral("Select the folder that will become the current workspace"),
         QStringLiteral("S\u00E9lectionnez le dossier qui deviendra l'espace de travail courant"));
-    const QString chosen = Platform::Dialogs::Instance().BrowseExistingFolder(this, description, workspacePath);
+    const QString chosen = Platform::Dialogs::Instance().BrowseExistingFolder(this, description, m_settings.workspacePath);
     if (chosen.isEmpty())
         return;
     setWorkplacePath(chosen);
@@ -498,11 +501,11 @@ void KelvoMainForm::changeWorkspaceToolStripMenuItem_Click()
 void KelvoMainForm::availableProjectToolStripMenuItem_Click()
 {
     AppGlobals::Guard(this, [&] {
-        if (!Platform::Path::DirectoryExists(workspacePath))
+        if (!Platform::Path::DirectoryExists(m_settings.workspacePath))
             throw std::runtime_error(
-                QStringLiteral("Could not find a part of the path '%1'.").arg(workspacePath).toStdString());
+                QStringLiteral("Could not find a part of the path '%1'.").arg(m_settings.workspacePath).toStdString());
         QString text = QStringLiteral("Available project in the workspace : \n");
-        const QDir dir(workspacePath);
+        const QDir dir(m_settings.workspacePath);
         const QStringList projects =
             dir.entryList({QStringLiteral("*.pro")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
         for (const QString& name : projects)
@@ -511,13 +514,6 @@ void KelvoMainForm::availableProjectToolStripMenuItem_Click()
     });
 }
 
-bool KelvoMainForm::IsValidFileName(const QString& path)
-{
-    static const QString forbidden = QStringLiteral("\"<>|:*?\\/");
-    for (const QChar c : path)
-        if (c.unicode() < 32 || forbidden.contains(c))
-            return false;
-    return true;
-}
+bool KelvoMainForm::IsValidFileName(const QString& path) { return Platform::Path::IsValidFileName(path); }
 
 } // namespace Kelvo

@@ -38,16 +38,14 @@ struct KelvoMainFormSettings {
 // The main window: menus, workspace, log list, and the application state for the whole run.
 // The window builds its controls and keeps its handlers' names; the work is done elsewhere:
 //   WorkspaceSettings          the settings files and their values
+//   Project                    the open project
 //   MainWindowLog              the log list, fed from any thread
 //   KelvoMainFormProject.cpp   the project commands; KelvoMainFormRun.cpp the simulation menu
 //   GraphWindowsArea, ProjectEditingArea, AddonsArea   one object per area, which the
-//                              handlers in KelvoMainFormPending.cpp forward to
+//                              handlers in KelvoMainFormPending.cpp forward to; each is given
+//                              what it uses, never the window
 class KelvoMainForm : public QMainWindow {
     Q_OBJECT
-
-    // First, so that the state below can name its values.
-    WorkspaceSettings m_settings;
-    Project m_project;
 
 public:
     // `para`: the project file to open at start-up (the first command-line argument), or none.
@@ -55,12 +53,19 @@ public:
                            QWidget* parent = nullptr);
     ~KelvoMainForm() override;
 
-    QString WorkplacePath() const { return workspacePath; }
+    QString WorkplacePath() const { return m_settings.workspacePath; }
     // Also shows the path in the workspace label.
     void setWorkplacePath(const QString& path);
 
     QString ExecutableFolder() const { return m_settings.ExecutableFolder(); }
     WorkspaceSettings& workspaceSettings() { return m_settings; }
+    // The open project, which the project editor, the simulation dialog, the comments window
+    // and the run work on.
+    Project& project() { return m_project; }
+    // The area objects the handlers forward to.
+    GraphWindowsArea& graphWindows() { return *m_graphWindows; }
+    ProjectEditingArea& projectEditing() { return *m_projectEditing; }
+    AddonsArea& addons() { return *m_addons; }
 
     // Settings files. Each reports its own failure (debug line and message box) and returns.
     void LoadParameters();
@@ -73,7 +78,7 @@ public:
     void LoadSvsSettings();
     void SaveSvsSettings();
 
-    // Rebuilds Extensions > Run... from kelvoExtensions_List.
+    // Rebuilds Extensions > Run... from the extension list.
     void generateExtensionsButton();
 
     // The log sink: may be called on any thread (see MainWindowLog::Post).
@@ -84,6 +89,12 @@ public:
 
     // First showing: attaches the log, logs the start, opens the command-line project.
     void KelvoMainForm_Load();
+
+    // Opens the project named by launchParameter (also at start-up for the command line).
+    void OpenProject();
+    // Writes the project to `path` followed by ".pro"; false when it failed, which is reported
+    // and leaves the old file as it was.
+    bool update_proFile(const QString& path);
 
 public slots:
     // File
@@ -118,11 +129,50 @@ public slots:
     void addDeleteExtensions_Click();
     void EXTENSIONstartToolStripMenuItem_Click();
 
-public:
-    // Opens the project named by launchParameter (also at start-up for the command line).
-    void OpenProject();
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // ---- Controls (public so that the handlers of every area and the tests reach them) ----
+private:
+    // Start-up steps of the area objects (KelvoMainFormPending.cpp).
+    void CreateProjectEditor();   // step 1: before the window's controls are built
+    void CreateSvsSelection();    // step 8
+    void CreateExtensionManager(); // step 8
+    void CreateCommentsWindow();  // step 8
+
+    void InitializeComponent();
+    void createMenus();
+    void createControls();
+    void AddComponentsToLanguageManager();
+    void KelvoMainForm_FormClosing();
+    void layoutControls();
+    // Loads the settings files of a workspace just chosen.
+    void loadWorkspaceSettings();
+    // Start-up's SaveParameters and SaveLanguageSettings, written on a worker while the window
+    // is built further. Their failures are reported when finished, or before any failure of a
+    // later step (guardAfterSavesAhead), so that the reports keep the order of the steps.
+    void saveParametersAhead();
+    void finishSavesAhead();
+    void guardAfterSavesAhead(const std::function<void()>& body);
+
+    // File > Open project...'s dialog: stores the chosen file in launchParameter.
+    bool openProjectDialog();
+    // Hands the project to the project editor, shows it, then shows the project's name.
+    void displayCurrentProject();
+    // Shows the project editor with the project.
+    void showProjectEditor();
+    // The run sequencer of Simulation > Run simulation, created on first use.
+    SimulationRunner* simulationRunner();
+
+    // The settings files' values (the workspace folder among them) and the open project.
+    WorkspaceSettings m_settings;
+    Project m_project;
+    // The project file to open: the command-line argument, later the file chosen to open.
+    std::optional<QString> launchParameter;
+
+    // ---- Controls (their object names are the label table's keys) ----
     QMenu* fileTsItem = nullptr;
     QAction* newWorkplaceToolStripMenuItem = nullptr;
     QAction* changeWorkspaceToolStripMenuItem = nullptr;
@@ -175,67 +225,11 @@ public:
     QLabel* pictureBox1 = nullptr;
     QListWidget* lbLog = nullptr;
 
-    // ---- Application state of the shell ----
-    // The settings files' values, held by m_settings.
-    QString& workspacePath = m_settings.workspacePath; // null until set
-    QStringList& kelvoExtensions_List = m_settings.kelvoExtensions_List;
-    std::optional<QString>& QGISProgPath = m_settings.QGISProgPath;
-    std::optional<QString>& QGISProjectPath = m_settings.QGISProjectPath;
-    std::optional<QString>& SVSDirectory = m_settings.SVSDirectory;
-    std::optional<QString>& initPathSVS = m_settings.initPathSVS;
-    std::optional<QString>& SVSplotsInfoFile = m_settings.SVSplotsInfoFile;
-    std::optional<QString>& SVStreeDBHfile = m_settings.SVStreeDBHfile;
-    // The project file to open: the command-line argument, later the file chosen to open.
-    std::optional<QString> launchParameter;
-
-    // The open project, which the project editor, the simulation dialog, the comments window
-    // and the run work on.
-    Project& project() { return m_project; }
-
-    // File > Open project...'s dialog: stores the chosen file in launchParameter.
-    bool openProjectDialog();
-    // Hands the project to the project editor, shows it, then shows the project's name.
-    void displayCurrentProject();
-    // Writes the project to `path` followed by ".pro"; false when it failed, which is reported
-    // and leaves the old file as it was.
-    bool update_proFile(const QString& path);
-    // Shows the project editor with the project.
-    void showProjectEditor();
-    // The run sequencer of Simulation > Run simulation, created on first use.
-    SimulationRunner* simulationRunner();
-
-    // The areas still to come each live in one object of their own (owned by the window).
+    // One object per area, owned by the window.
     GraphWindowsArea* m_graphWindows = nullptr;
     ProjectEditingArea* m_projectEditing = nullptr;
     AddonsArea* m_addons = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // Start-up steps of the area objects (KelvoMainFormPending.cpp).
-    void CreateProjectEditor();   // step 1: before the window's controls are built
-    void CreateSvsSelection();    // step 8
-    void CreateExtensionManager(); // step 8
-    void CreateCommentsWindow();  // step 8
-
-    void InitializeComponent();
-    void createMenus();
-    void createControls();
-    void AddComponentsToLanguageManager();
-    void KelvoMainForm_FormClosing();
-    void layoutControls();
-    // Loads the settings files of a workspace just chosen.
-    void loadWorkspaceSettings();
-    // Start-up's SaveParameters and SaveLanguageSettings, written on a worker while the window
-    // is built further. Their failures are reported when finished, or before any failure of a
-    // later step (guardAfterSavesAhead), so that the reports keep the order of the steps.
-    void saveParametersAhead();
-    void finishSavesAhead();
-    void guardAfterSavesAhead(const std::function<void()>& body);
     std::future<std::vector<std::exception_ptr>> m_savesAhead;
     // The logo, read on a worker from the start of construction until the controls take it.
     std::future<QImage> m_logoAhead;

@@ -13,11 +13,11 @@ void KelvoMainForm::generateExtensionsButton()
 {
     AppGlobals::Guard(this, [&] {
         runToolStripMenuItem->clear();
-        for (const QString& entry : kelvoExtensions_List) {
+        for (const QString& entry : m_settings.kelvoExtensions_List) {
             QAction* item = runToolStripMenuItem->addAction(entry);
             // The item's Name is the program file it starts, fixed now: a later change of
             // workspace without a rebuild leaves it on the old folder.
-            item->setObjectName(Platform::Path::Combine(workspacePath, entry));
+            item->setObjectName(Platform::Path::Combine(m_settings.workspacePath, entry));
             connect(item, &QAction::triggered, this, &KelvoMainForm::EXTENSIONstartToolStripMenuItem_Click);
         }
     });

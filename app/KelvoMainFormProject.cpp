@@ -35,12 +35,12 @@ void KelvoMainForm::newProjectToolStripMenuItem_Click()
 {
     // The project and its results folder live in the workspace: without one they would land in
     // whatever the current folder is.
-    if (workspacePath.isEmpty()) {
+    if (m_settings.workspacePath.isEmpty()) {
         Platform::Dialogs::Instance().MessageBox(this, WorkspaceSettings::NoWorkspaceMessage(Languages::getInitLng()));
         return;
     }
     NameProject dialog(this);
-    dialog.setWorkspace(workspacePath);
+    dialog.setWorkspace(m_settings.workspacePath);
     Platform::Dialogs::Instance().Exec(dialog);
     while (dialog.WrongName()) {
         dialog.SetWrongNameMessage();
@@ -55,8 +55,8 @@ void KelvoMainForm::newProjectToolStripMenuItem_Click()
 
     // The results folder first: a new project that cannot be made leaves the open one as it was.
     Project fresh;
-    fresh.startNew(workspacePath, dialog.SelectedNameProject());
-    if (!AppGlobals::Guard(this, [&] { makeFolder(Platform::Path::Combine(workspacePath, fresh.resultsFolderName())); }))
+    fresh.startNew(m_settings.workspacePath, dialog.SelectedNameProject());
+    if (!AppGlobals::Guard(this, [&] { makeFolder(Platform::Path::Combine(m_settings.workspacePath, fresh.resultsFolderName())); }))
         return;
     m_project.startNew(fresh.folder(), fresh.name());
     AppGlobals::Guard(this, [&] {
@@ -78,7 +78,7 @@ bool KelvoMainForm::openProjectDialog()
     Platform::Dialogs::FileRequest request;
     request.title = Helper::LanguageHelper::FrenchIfFrancais(QStringLiteral("Select a project file (*.pro)"),
                                                              QString::fromUtf8("Sélectionnez un fichier de projet (*.pro)"));
-    request.initialDirectory = workspacePath;
+    request.initialDirectory = m_settings.workspacePath;
     request.filter = QStringLiteral("(*.pro)|*.pro");
     request.defaultExtension = QStringLiteral("pro");
     const QString currentFolder = QDir::currentPath();
@@ -95,7 +95,7 @@ void KelvoMainForm::OpenProject()
     // Nothing changes until the file has been read whole: a missing or unreadable file leaves
     // the workspace, its settings, the defaults file and the open project as they were.
     const QString path = launchParameter ? Platform::Path::GetFullPath(*launchParameter)
-                                         : Platform::Path::Combine(workspacePath, m_project.name());
+                                         : Platform::Path::Combine(m_settings.workspacePath, m_project.name());
     if (!Platform::Path::FileExists(path)) {
         const QString text = Helper::LanguageHelper::FrenchIfFrancais(
             QStringLiteral("The project file \"%1\" does not exist."),
@@ -112,7 +112,7 @@ void KelvoMainForm::OpenProject()
         loadWorkspaceSettings();
     }
     AppGlobals::Guard(this, [&] {
-        makeFolder(Platform::Path::Combine(workspacePath, m_project.resultsFolderName()));
+        makeFolder(Platform::Path::Combine(m_settings.workspacePath, m_project.resultsFolderName()));
         projectNameLbl2->setText(m_project.name());
         startToolStripMenuItem->setEnabled(true);
         editCurrentProjectToolStripMenuItem->setEnabled(true);

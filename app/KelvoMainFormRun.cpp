@@ -13,7 +13,7 @@ SimulationRunner* KelvoMainForm::simulationRunner()
         m_simulationRunner->setMenus({newProjectToolStripMenuItem, openProjectToolStripMenuItem,
                                      editCurrentProjectToolStripMenuItem, startToolStripMenuItem,
                                      StopToolStripMenuItem});
-        m_simulationRunner->setWorkspace([this] { return workspacePath; });
+        m_simulationRunner->setWorkspace([this] { return m_settings.workspacePath; });
         m_simulationRunner->setLanguage([] { return Languages::getInitLng(); });
         m_simulationRunner->setDialogParent(this);
     }

@@ -1,7 +1,6 @@
 #include "NewWorkspaceForm.h"
 
 #include "Dialogs.h"
-#include "KelvoMainForm.h"
 #include "Languages.h"
 #include "Paths.h"
 
@@ -88,7 +87,7 @@ void NewWorkspaceForm::button_create_Click()
         dialogs.MessageBox(this, QStringLiteral("This path does not exist"));
         return;
     }
-    if (!KelvoMainForm::IsValidFileName(name)) {
+    if (!Platform::Path::IsValidFileName(name)) {
         dialogs.MessageBox(this, QStringLiteral("This is not a valid file name"));
         return;
     }

@@ -3,38 +3,47 @@
 #include "AppGlobals.h"
 #include "CommentsForm.h"
 #include "Dialogs.h"
-#include "KelvoMainForm.h"
+#include "Project.h"
 #include "ProjectFile.h"
 #include "SimFileFormData.h"
 #include "TextLines.h"
+#include "WorkspaceSettings.h"
 
 #include <stdexcept>
 
 namespace Kelvo {
 
-ProjectEditingArea::ProjectEditingArea(KelvoMainForm& form) : QObject(&form), m_form(form) {}
+ProjectEditingArea::ProjectEditingArea(Project& project, const WorkspaceSettings& settings, QWidget* dialogParent,
+                                       ProjectWriter writer)
+    : QObject(dialogParent)
+    , m_project(project)
+    , m_settings(settings)
+    , m_dialogParent(dialogParent)
+    , m_writer(std::move(writer))
+{
+}
 
 ProjectEditingArea::~ProjectEditingArea() = default;
 
 void ProjectEditingArea::createProjectEditor()
 {
-    m_editor = new SimFileFormData(&m_form);
-    m_editor->setProject(m_form.project());
-    m_editor->setProjectWriter([this](const QString& path) { return m_form.update_proFile(path); });
+    m_editor = new SimFileFormData(m_dialogParent);
+    m_editor->setProject(m_project);
+    m_editor->setProjectWriter(m_writer);
 }
 
-void ProjectEditingArea::createCommentsWindow() { m_comments = new CommentsForm(&m_form); }
+void ProjectEditingArea::createCommentsWindow() { m_comments = new CommentsForm(m_dialogParent); }
 
 void ProjectEditingArea::handProjectToEditor()
 {
-    m_editor->setSelectedDirectory(m_form.workspacePath);
-    m_editor->setSelectedProjName(m_form.project().baseName());
+    m_editor->setSelectedDirectory(m_settings.workspacePath);
+    m_editor->setSelectedProjName(m_project.baseName());
 }
 
 void ProjectEditingArea::showProjectEditor()
 {
     // The workspace may have changed since the project was opened: look for its files there.
-    m_editor->setSelectedDirectory(m_form.workspacePath);
+    m_editor->setSelectedDirectory(m_settings.workspacePath);
     m_editor->SimFileFormData_Load();
     Platform::Dialogs::Instance().Exec(*m_editor);
     refreshCommentsWindow();
@@ -43,10 +52,10 @@ void ProjectEditingArea::showProjectEditor()
 void ProjectEditingArea::UpdateCommentsForm()
 {
     using namespace ProjectFile;
-    AppGlobals::Guard(&m_form, [&] {
-        _viewCommmentListList.clear();
-        const QStringList& sims = m_form.project().simulations();
-        const CommentListList& comments = m_form.project().comments();
+    AppGlobals::Guard(m_dialogParent, [&] {
+        _viewCommentListList.clear();
+        const QStringList& sims = m_project.simulations();
+        const CommentListList& comments = m_project.comments();
         CommentList rows;
         int kind = NameEntry;
         qsizetype simulation = 0;
@@ -69,7 +78,7 @@ void ProjectEditingArea::UpdateCommentsForm()
                 rows << row;
             }
             if (++kind > OutputEntry) {
-                _viewCommmentListList << rows;
+                _viewCommentListList << rows;
                 rows.clear();
                 kind = NameEntry;
                 ++simulation;
@@ -80,9 +89,9 @@ void ProjectEditingArea::UpdateCommentsForm()
 
 void ProjectEditingArea::viewComments()
 {
-    AppGlobals::Guard(&m_form, [&] {
+    AppGlobals::Guard(m_dialogParent, [&] {
         UpdateCommentsForm();
-        m_comments->setLocalCommentListList(_viewCommmentListList);
+        m_comments->setLocalCommentListList(_viewCommentListList);
         m_comments->setEditable(false);
         m_comments->Reload();
         if (!m_comments->isVisible())
@@ -95,7 +104,7 @@ void ProjectEditingArea::refreshCommentsWindow()
     if (!m_comments || !m_comments->isVisible())
         return;
     UpdateCommentsForm();
-    m_comments->setLocalCommentListList(_viewCommmentListList);
+    m_comments->setLocalCommentListList(_viewCommentListList);
     m_comments->Reload();
 }
 

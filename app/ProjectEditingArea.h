@@ -2,20 +2,29 @@
 #include "Comment.h"
 
 #include <QObject>
+#include <functional>
+
+class QWidget;
 
 namespace Kelvo {
 
-class KelvoMainForm;
-class SimFileFormData;
 class CommentsForm;
+class Project;
+class SimFileFormData;
+class WorkspaceSettings;
 
 // The main window's project editor and its view of the project's comments: both windows are
-// created once and work on the window's own simulation list and comment lists.
+// created once and work on the open project.
 class ProjectEditingArea : public QObject {
     Q_OBJECT
 
 public:
-    explicit ProjectEditingArea(KelvoMainForm& form);
+    // Writes the project to a path without extension; true when the file was written.
+    using ProjectWriter = std::function<bool(const QString& path)>;
+    // `settings`: the workspace the editor looks for the project's files in; `dialogParent`: the
+    // owner of the editor and the comments window.
+    ProjectEditingArea(Project& project, const WorkspaceSettings& settings, QWidget* dialogParent,
+                       ProjectWriter writer);
     ~ProjectEditingArea() override;
 
     void createProjectEditor();
@@ -23,8 +32,7 @@ public:
     // View > Project comments...
     void viewComments();
 
-    // Gives the editor the project: the comment lists (a new comment snapshot), the simulation
-    // list, the folder and the project's base name.
+    // Gives the editor the folder and the project's base name.
     void handProjectToEditor();
     // Shows the editor modally on the current workspace; then refreshes a visible comments window.
     void showProjectEditor();
@@ -36,13 +44,16 @@ public:
 
     SimFileFormData* projectEditor() const { return m_editor; }
     CommentsForm* commentsWindow() const { return m_comments; }
-    const CommentListList& viewRows() const { return _viewCommmentListList; }
+    const CommentListList& viewRows() const { return _viewCommentListList; }
 
 private:
-    KelvoMainForm& m_form;
+    Project& m_project;
+    const WorkspaceSettings& m_settings;
+    QWidget* m_dialogParent;
+    ProjectWriter m_writer;
     SimFileFormData* m_editor = nullptr;
     CommentsForm* m_comments = nullptr;
-    CommentListList _viewCommmentListList;
+    CommentListList _viewCommentListList;
 };
 
 } // namespace Kelvo

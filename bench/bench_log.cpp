@@ -42,7 +42,7 @@ void BM_LogLinesFromWorker(benchmark::State& state)
     double longest = 0;
     g_workerNs.clear();
     for (auto _ : state) {
-        form.lbLog->clear();
+        form.findChild<QListWidget*>("lbLog")->clear();
         QCoreApplication::processEvents();
         QElapsedTimer all;
         all.start();
@@ -51,7 +51,7 @@ void BM_LogLinesFromWorker(benchmark::State& state)
                 Platform::Trace::WriteLine(benchLine(i));
         });
         QElapsedTimer step;
-        while (form.lbLog->count() < n) {
+        while (form.findChild<QListWidget*>("lbLog")->count() < n) {
             step.start();
             QCoreApplication::processEvents();
             longest = std::max(longest, static_cast<double>(step.nsecsElapsed()) / 1e6);
@@ -77,7 +77,7 @@ void BM_LogLinesOnUiThread(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     g_uiNs.clear();
     for (auto _ : state) {
-        form.lbLog->clear();
+        form.findChild<QListWidget*>("lbLog")->clear();
         QCoreApplication::processEvents();
         QElapsedTimer all;
         all.start();

@@ -57,8 +57,8 @@ void BM_ModelConsoleToLog(benchmark::State& state)
                                {QStringLiteral("S1"), QCoreApplication::applicationFilePath(), QString(), QString(),
                                 QString()},
                                {});
-        form.startToolStripMenuItem->setEnabled(true);
-        const int before = form.lbLog->count();
+        form.findChild<QAction*>("startToolStripMenuItem")->setEnabled(true);
+        const int before = form.findChild<QListWidget*>("lbLog")->count();
 
         QElapsedTimer gap;
         QTimer ticker;
@@ -69,15 +69,15 @@ void BM_ModelConsoleToLog(benchmark::State& state)
         });
         gap.start();
         ticker.start();
-        form.startToolStripMenuItem->trigger();
-        while (!form.startToolStripMenuItem->isEnabled())
+        form.findChild<QAction*>("startToolStripMenuItem")->trigger();
+        while (!form.findChild<QAction*>("startToolStripMenuItem")->isEnabled())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         ticker.stop();
 
         // the model's lines sit between the two lines of the start and the finish line
         const int first = before + 3;
         for (long k = 0; k < Lines && inOrder; ++k) {
-            QListWidgetItem* item = form.lbLog->item(first + int(k));
+            QListWidgetItem* item = form.findChild<QListWidget*>("lbLog")->item(first + int(k));
             inOrder = item && item->text() == QStringLiteral("line %1").arg(k);
         }
     }

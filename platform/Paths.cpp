@@ -104,4 +104,13 @@ bool IsInside(const QString& path, const QString& folder)
 #endif
 }
 
+bool IsValidFileName(const QString& name)
+{
+    static const QString forbidden = QStringLiteral("\"<>|:*?\\/");
+    for (const QChar c : name)
+        if (c.unicode() < 32 || forbidden.contains(c))
+            return false;
+    return true;
+}
+
 } // namespace Platform::Path

@@ -24,6 +24,10 @@ QString GetFullPath(const QString& path);
 // True when the cleaned absolute path lies inside the folder (a path check, not a substring test).
 bool IsInside(const QString& path, const QString& folder);
 
+// True when `name` holds none of the characters Windows forbids in a file name (the control
+// characters and " < > | : * ? \ /); "" is valid.
+bool IsValidFileName(const QString& name);
+
 // '\\' and '/' are both separators, as on Windows.
 bool IsSeparator(QChar c);
 

@@ -144,9 +144,9 @@ TEST_F(AddonsTest, ExtensionManagerListsAddsAndDeletes)
     EXPECT_EQ(dialogs->openRequests.front().initialDirectory, ws.path());
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_TRUE(dialogs->messages[0].text.startsWith(QStringLiteral("Please select a program in the workspace")));
-    EXPECT_EQ(form->kelvoExtensions_List, (QStringList{"b.exe", "tools/c.exe", "a.exe"}));
-    EXPECT_EQ(actionTexts(form->runToolStripMenuItem), (QStringList{"b.exe", "tools/c.exe", "a.exe"}));
-    EXPECT_EQ(form->runToolStripMenuItem->actions().at(1)->objectName(), ws.filePath(QStringLiteral("tools/c.exe")));
+    EXPECT_EQ(form->workspaceSettings().kelvoExtensions_List, (QStringList{"b.exe", "tools/c.exe", "a.exe"}));
+    EXPECT_EQ(actionTexts(form->findChild<QMenu*>("runToolStripMenuItem")), (QStringList{"b.exe", "tools/c.exe", "a.exe"}));
+    EXPECT_EQ(form->findChild<QMenu*>("runToolStripMenuItem")->actions().at(1)->objectName(), ws.filePath(QStringLiteral("tools/c.exe")));
     EXPECT_EQ(TestUtil::readBytes(extensionsFilePath()), "b.exe\r\ntools/c.exe\r\na.exe\r\n");
 
     // Deleting every entry disables Run....
@@ -154,14 +154,14 @@ TEST_F(AddonsTest, ExtensionManagerListsAddsAndDeletes)
         while (!f.extensionstoolstripDelete->actions().isEmpty())
             f.extensionstoolstripDelete->actions().front()->trigger();
     }, true);
-    EXPECT_FALSE(form->runToolStripMenuItem->menuAction()->isEnabled());
+    EXPECT_FALSE(form->findChild<QMenu*>("runToolStripMenuItem")->menuAction()->isEnabled());
     EXPECT_EQ(TestUtil::readBytes(extensionsFilePath()), "");
 }
 
 TEST_F(AddonsTest, CancelInTheExtensionManagerKeepsListMenuAndFile)
 {
     startIn("a.exe\r\nb.exe\r\n");
-    EXPECT_TRUE(form->runToolStripMenuItem->menuAction()->isEnabled());
+    EXPECT_TRUE(form->findChild<QMenu*>("runToolStripMenuItem")->menuAction()->isEnabled());
     // The file holds more than the window read: Cancel must not shorten it.
     const QByteArray onDisk = "a.exe\r\nb.exe\r\nc.exe\r\n";
     ASSERT_TRUE(TestUtil::writeBytes(extensionsFilePath(), onDisk));
@@ -171,22 +171,22 @@ TEST_F(AddonsTest, CancelInTheExtensionManagerKeepsListMenuAndFile)
         f.extensionstoolstripDelete->actions().front()->trigger();
         EXPECT_EQ(f.WorkingList(), (QStringList{"b.exe", "x.exe"}));
     }, false);
-    EXPECT_EQ(form->kelvoExtensions_List, (QStringList{"a.exe", "b.exe"}));
-    EXPECT_EQ(actionTexts(form->runToolStripMenuItem), (QStringList{"a.exe", "b.exe"}));
+    EXPECT_EQ(form->workspaceSettings().kelvoExtensions_List, (QStringList{"a.exe", "b.exe"}));
+    EXPECT_EQ(actionTexts(form->findChild<QMenu*>("runToolStripMenuItem")), (QStringList{"a.exe", "b.exe"}));
     EXPECT_EQ(TestUtil::readBytes(extensionsFilePath()), onDisk);
     // The manager is made once; each showing starts from the list handed in.
-    ExtensionsForm* manager = form->m_addons->extensionsData();
+    ExtensionsForm* manager = form->addons().extensionsData();
     manage([&](ExtensionsForm& f) { EXPECT_EQ(f.WorkingList(), (QStringList{"a.exe", "b.exe"})); }, false);
-    EXPECT_EQ(form->m_addons->extensionsData(), manager);
+    EXPECT_EQ(form->addons().extensionsData(), manager);
 }
 
 TEST_F(AddonsTest, RunStartsTheWorkspaceProgramAndWaitsForIt)
 {
     installFake(QStringLiteral("fake_extension"), ws.filePath(QStringLiteral("tools/tool.exe")));
     startIn("tools/tool.exe\r\nmissing.exe\r\n\r\n");
-    ASSERT_EQ(form->runToolStripMenuItem->actions().size(), 3);
+    ASSERT_EQ(form->findChild<QMenu*>("runToolStripMenuItem")->actions().size(), 3);
     const QString tool = ws.filePath(QStringLiteral("tools/tool.exe"));
-    form->runToolStripMenuItem->actions().at(0)->trigger();
+    form->findChild<QMenu*>("runToolStripMenuItem")->actions().at(0)->trigger();
     EXPECT_TRUE(finished(tool)); // waited for
     EXPECT_EQ(recorded(tool, QStringLiteral("ROLE")), QStringLiteral("extension"));
     EXPECT_EQ(arguments(tool), QStringList());
@@ -195,7 +195,7 @@ TEST_F(AddonsTest, RunStartsTheWorkspaceProgramAndWaitsForIt)
 
     // A missing program and the empty entry (the workspace folder itself) report the failure.
     for (int i : {1, 2}) {
-        form->runToolStripMenuItem->actions().at(i)->trigger();
+        form->findChild<QMenu*>("runToolStripMenuItem")->actions().at(i)->trigger();
         ASSERT_EQ(dialogs->messages.size(), size_t(i));
         const QString text = dialogs->messages.back().text;
         EXPECT_TRUE(text.startsWith(QStringLiteral("EXTENSIONstartToolStripMenuItem_Click"))) << text.toStdString();
@@ -252,14 +252,14 @@ TEST_F(SvsTest, SetupThenStartExportsTheYearsAndStartsTheViewerWithoutWaiting)
     installFake(QStringLiteral("fake_svs"), viewer, 1500);
     setUp(0); // P1, plot 1 (last year 20, step 10): All = 0, 10, 20
     EXPECT_EQ(dialogs->execDialogs, (QStringList{"SvsSetupForm_1", "SVSSetup"}));
-    EXPECT_EQ(form->SVSDirectory, svsFolder);
-    EXPECT_EQ(form->initPathSVS, ws.filePath(QStringLiteral("form.trf")));
+    EXPECT_EQ(form->workspaceSettings().SVSDirectory, svsFolder);
+    EXPECT_EQ(form->workspaceSettings().initPathSVS, ws.filePath(QStringLiteral("form.trf")));
     EXPECT_TRUE(logLines().contains(QStringLiteral("SVS directory: ") + svsFolder));
     EXPECT_TRUE(logLines().contains(QStringLiteral("Initialization file (SVS): ") + ws.filePath(QStringLiteral("form.trf"))));
     EXPECT_EQ(TestUtil::readBytes(ws.filePath(QStringLiteral("$SvsSettings_BRANTIX.txt"))),
               utf8(svsFolder + "\r\n" + ws.filePath(QStringLiteral("form.trf")) + "\r\n" + ws.filePath(QStringLiteral("plots.txt"))
                    + "\r\n" + ws.filePath(QStringLiteral("trees.txt")) + "\r\n"));
-    EXPECT_EQ(form->m_addons->infoTrees().YearList, (QList<int>{0, 10, 20}));
+    EXPECT_EQ(form->addons().infoTrees().YearList, (QList<int>{0, 10, 20}));
 
     // Year 20 has no tree: nothing is written and the viewer is not started.
     form->SVSStartToolStripMenuItem1_Click();
@@ -269,7 +269,7 @@ TEST_F(SvsTest, SetupThenStartExportsTheYearsAndStartsTheViewerWithoutWaiting)
     EXPECT_FALSE(QFileInfo::exists(inCwd("SVS/Year0.SVS")));
     EXPECT_TRUE(record(viewer).isEmpty());
 
-    form->m_addons->infoTrees().YearList = {0, 10};
+    form->addons().infoTrees().YearList = {0, 10};
     form->SVSStartToolStripMenuItem1_Click();
     EXPECT_EQ(dialogs->messages.size(), 1u);
     EXPECT_FALSE(finished(viewer)); // not waited for
@@ -287,7 +287,7 @@ TEST_F(SvsTest, SetupThenStartExportsTheYearsAndStartsTheViewerWithoutWaiting)
     EXPECT_TRUE(finished(viewer));
     EXPECT_EQ(arguments(viewer), (QStringList{"SVS/TreeListIndex.SVS"}));
     EXPECT_EQ(recorded(viewer, QStringLiteral("CWD")), QDir(cwd.path()).canonicalPath());
-    EXPECT_EQ(form->m_addons->SVSProgPath(), viewer);
+    EXPECT_EQ(form->addons().SVSProgPath(), viewer);
 }
 
 TEST_F(SvsTest, StartWithoutYearsOrWithoutTheViewerSaysWhatIsMissing)
@@ -309,9 +309,9 @@ TEST_F(SvsTest, StartWithoutYearsOrWithoutTheViewerSaysWhatIsMissing)
 
     setUp(2); // every 20-year interval is not offered (20 / 10 = 2): index 2 does not exist
     EXPECT_EQ(dialogs->messages.back().text, QStringLiteral("Please select one or more year."));
-    EXPECT_TRUE(form->m_addons->infoTrees().YearList.isEmpty());
+    EXPECT_TRUE(form->addons().infoTrees().YearList.isEmpty());
     setUp(0);
-    form->m_addons->infoTrees().YearList = {0};
+    form->addons().infoTrees().YearList = {0};
     for (const Case& c : cases) {
         LanguageScope lng(c.language);
         form->SVSStartToolStripMenuItem1_Click();
@@ -343,7 +343,7 @@ TEST_F(SvsTest, AnInputFileThatCannotBeReadIsReportedAtSetUp)
         << dialogs->messages[0].text.toStdString();
     // The paths were confirmed and are kept; the selection dialog is not shown on an empty table.
     EXPECT_EQ(dialogs->execDialogs, (QStringList{"SvsSetupForm_1"}));
-    EXPECT_EQ(form->SVStreeDBHfile, ws.filePath(QStringLiteral("trees.txt")));
+    EXPECT_EQ(form->workspaceSettings().SVStreeDBHfile, ws.filePath(QStringLiteral("trees.txt")));
 }
 
 TEST_F(SvsTest, CancelledPathsChangeNothing)
@@ -351,8 +351,8 @@ TEST_F(SvsTest, CancelledPathsChangeNothing)
     startIn();
     form->SVSSetupToolStripMenuItem_Click();
     EXPECT_EQ(dialogs->execDialogs, (QStringList{"SvsSetupForm_1"}));
-    EXPECT_FALSE(form->SVSDirectory);
-    EXPECT_FALSE(form->m_addons->simulationTrees());
+    EXPECT_FALSE(form->workspaceSettings().SVSDirectory);
+    EXPECT_FALSE(form->addons().simulationTrees());
     EXPECT_FALSE(QFileInfo::exists(ws.filePath(QStringLiteral("$SvsSettings_BRANTIX.txt"))));
 }
 
@@ -392,7 +392,7 @@ TEST_F(QgisTest, TheBinFolderRuleLooksAtTheLastFolderName)
     };
     for (const Case& c : cases) {
         setUpQgis(QString::fromLatin1(c.chosen), project);
-        EXPECT_EQ(form->QGISProgPath, QString::fromLatin1(c.kept)) << c.chosen;
+        EXPECT_EQ(form->workspaceSettings().QGISProgPath, QString::fromLatin1(c.kept)) << c.chosen;
     }
     EXPECT_TRUE(logLines().contains(QStringLiteral("QGIS bin directory: /opt/QGIS/bin")));
     EXPECT_TRUE(logLines().contains(QStringLiteral("QGIS project directory: ") + project));
@@ -400,20 +400,20 @@ TEST_F(QgisTest, TheBinFolderRuleLooksAtTheLastFolderName)
 
     // The same values again: nothing logged, nothing written.
     QFile::remove(settingsPath());
-    const int lines = form->lbLog->count();
+    const int lines = form->findChild<QListWidget*>("lbLog")->count();
     setUpQgis(QStringLiteral("/opt/QGISbin/bin"), project);
-    EXPECT_EQ(form->lbLog->count(), lines);
+    EXPECT_EQ(form->findChild<QListWidget*>("lbLog")->count(), lines);
     EXPECT_FALSE(QFileInfo::exists(settingsPath()));
 }
 
 TEST_F(QgisTest, CancelOnFirstUseLeavesEverythingUnset)
 {
     startIn();
-    const int lines = form->lbLog->count();
+    const int lines = form->findChild<QListWidget*>("lbLog")->count();
     setUpQgis(QStringLiteral("/opt/QGIS"), ws.filePath(QStringLiteral("p.qgs")), false);
-    EXPECT_FALSE(form->QGISProgPath);
-    EXPECT_FALSE(form->QGISProjectPath);
-    EXPECT_EQ(form->lbLog->count(), lines);
+    EXPECT_FALSE(form->workspaceSettings().QGISProgPath);
+    EXPECT_FALSE(form->workspaceSettings().QGISProjectPath);
+    EXPECT_EQ(form->findChild<QListWidget*>("lbLog")->count(), lines);
     EXPECT_FALSE(QFileInfo::exists(settingsPath()));
     EXPECT_TRUE(dialogs->messages.empty());
 }
@@ -432,9 +432,9 @@ TEST_F(QgisTest, StartRunsTheScriptOnTheProjectAndWaits)
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_TRUE(dialogs->messages[0].text.contains(QStringLiteral("QGIS folder not found")));
     EXPECT_TRUE(dialogs->messages[0].text.contains(QStringLiteral("QGIS project not found")));
-    form->QGISProgPath = bin;
+    form->workspaceSettings().QGISProgPath = bin;
     QDir().mkpath(bin);
-    form->QGISProjectPath = project;
+    form->workspaceSettings().QGISProjectPath = project;
     form->QGISstartToolStripMenuItem_Click(); // the folder has no script yet
     ASSERT_EQ(dialogs->messages.size(), 2u);
     EXPECT_TRUE(dialogs->messages[1].text.startsWith(QStringLiteral("QGISstartToolStripMenuItem_Click ")));
@@ -447,7 +447,7 @@ TEST_F(QgisTest, StartRunsTheScriptOnTheProjectAndWaits)
     EXPECT_EQ(arguments(script), (QStringList{"--project", project}));
     EXPECT_EQ(recorded(script, QStringLiteral("CWD")), QDir(cwd.path()).canonicalPath());
 
-    form->QGISProjectPath = ws.filePath(QStringLiteral("gone.qgs"));
+    form->workspaceSettings().QGISProjectPath = ws.filePath(QStringLiteral("gone.qgs"));
     form->QGISstartToolStripMenuItem_Click();
     EXPECT_TRUE(dialogs->messages.back().text.contains(QStringLiteral("QGIS project not found: ") + ws.filePath(QStringLiteral("gone.qgs"))));
     EXPECT_FALSE(dialogs->messages.back().text.contains(QStringLiteral("QGIS folder not found")));

@@ -42,7 +42,7 @@ protected:
         MainFormTest::TearDown();
     }
 
-    GraphWindowsArea& area() { return *form->m_graphWindows; }
+    GraphWindowsArea& area() { return form->graphWindows(); }
     QueuedVariableDialog& vars()
     {
         if (!variables)
@@ -52,7 +52,7 @@ protected:
     QStringList windowMenu() const
     {
         QStringList out;
-        for (QAction* a : form->windowToolStripMenuItem->actions())
+        for (QAction* a : form->findChild<QMenu*>("windowToolStripMenuItem")->actions())
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
     }
@@ -103,7 +103,7 @@ TEST_F(GraphWindowsAreaTest, ACancelledFileDialogOpensNothingAndWritesNoDefaults
     EXPECT_TRUE(area().ListPath().isEmpty());
     EXPECT_TRUE(area().GraphFormList().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(defaultsPath()));
-    EXPECT_FALSE(form->windowToolStripMenuItem->menuAction()->isEnabled());
+    EXPECT_FALSE(form->findChild<QMenu*>("windowToolStripMenuItem")->menuAction()->isEnabled());
 }
 
 TEST_F(GraphWindowsAreaTest, ASingleResultWindowIsListedUntilItCloses)
@@ -124,7 +124,7 @@ TEST_F(GraphWindowsAreaTest, ASingleResultWindowIsListedUntilItCloses)
     EXPECT_FALSE(w->manageErrorBarsToolStripMenuItem->menuAction()->isVisible());
     EXPECT_EQ(windowMenu(), (QStringList{"Input file : run1.txt", "-", "Minimize all", "Normalize all", "Maximize all",
                                          "Close all"}));
-    EXPECT_TRUE(form->windowToolStripMenuItem->menuAction()->isEnabled());
+    EXPECT_TRUE(form->findChild<QMenu*>("windowToolStripMenuItem")->menuAction()->isEnabled());
 
     w->close();
     QCoreApplication::processEvents();
@@ -132,7 +132,7 @@ TEST_F(GraphWindowsAreaTest, ASingleResultWindowIsListedUntilItCloses)
     EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(area().GraphFormList().isEmpty());
     EXPECT_TRUE(windowMenu().isEmpty());
-    EXPECT_FALSE(form->windowToolStripMenuItem->menuAction()->isEnabled());
+    EXPECT_FALSE(form->findChild<QMenu*>("windowToolStripMenuItem")->menuAction()->isEnabled());
     EXPECT_TRUE(logLines().contains("Input file : run1.txt closed."));
     EXPECT_TRUE(logLines().contains("Graph Growth created."));
     EXPECT_TRUE(QFileInfo::exists(file)); // a single-result window deletes nothing
@@ -199,7 +199,7 @@ TEST_F(GraphWindowsAreaTest, TwoAverageWindowsOnTheSameFirstFileKeepTheirDataUnt
         EXPECT_TRUE(QFileInfo::exists(secondMerged));
         second->close();
         EXPECT_FALSE(QFileInfo::exists(secondMerged));
-        EXPECT_FALSE(form->windowToolStripMenuItem->menuAction()->isEnabled());
+        EXPECT_FALSE(form->findChild<QMenu*>("windowToolStripMenuItem")->menuAction()->isEnabled());
     }
     EXPECT_FALSE(QFileInfo::exists(ws.filePath("a_average_tempfile.txt")));
 }
@@ -211,11 +211,11 @@ TEST_F(GraphWindowsAreaTest, CloseAllClosesEveryListedWindowAndItsMergedFile)
     GraphForm* b = openAverage(files);
     ASSERT_TRUE(a && b);
     const QStringList merged{a->MergedFilePath(), b->MergedFilePath()};
-    form->windowToolStripMenuItem->actions().last()->trigger();
+    form->findChild<QMenu*>("windowToolStripMenuItem")->actions().last()->trigger();
     EXPECT_TRUE(area().GraphFormList().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(merged[0]));
     EXPECT_FALSE(QFileInfo::exists(merged[1]));
-    EXPECT_FALSE(form->windowToolStripMenuItem->menuAction()->isEnabled());
+    EXPECT_FALSE(form->findChild<QMenu*>("windowToolStripMenuItem")->menuAction()->isEnabled());
     EXPECT_EQ(logLines().filter(" closed.").size(), 2);
 }
 
@@ -230,14 +230,14 @@ TEST_F(GraphWindowsAreaTest, WindowEntriesActivateAndTheAllCommandsSetTheState)
     area().simpleGraphSinglePlot();
     const QList<GraphForm*> windows = area().GraphFormList();
     ASSERT_EQ(windows.size(), 2);
-    form->windowToolStripMenuItem->actions()[3]->trigger(); // Minimize all
+    form->findChild<QMenu*>("windowToolStripMenuItem")->actions()[3]->trigger(); // Minimize all
     EXPECT_TRUE(windows[0]->isMinimized() && windows[1]->isMinimized());
-    form->windowToolStripMenuItem->actions()[1]->trigger(); // the second window
+    form->findChild<QMenu*>("windowToolStripMenuItem")->actions()[1]->trigger(); // the second window
     EXPECT_FALSE(windows[1]->isMinimized());
     EXPECT_TRUE(windows[0]->isMinimized());
-    form->windowToolStripMenuItem->actions()[5]->trigger(); // Maximize all
+    form->findChild<QMenu*>("windowToolStripMenuItem")->actions()[5]->trigger(); // Maximize all
     EXPECT_TRUE(windows[0]->isMaximized() && windows[1]->isMaximized());
-    form->windowToolStripMenuItem->actions()[4]->trigger(); // Normalize all
+    form->findChild<QMenu*>("windowToolStripMenuItem")->actions()[4]->trigger(); // Normalize all
     EXPECT_FALSE(windows[0]->isMaximized() || windows[0]->isMinimized());
 }
 
@@ -378,7 +378,7 @@ TEST_F(GraphWindowsAreaTest, ADistributionHistogramOpensFromTheGraphsMenu)
     choice.nothingFirst = true;
     chooseFile(file);
     chooseFile(file);
-    form->distributionHistTsItem->trigger();
+    form->findChild<QAction*>("distributionHistTsItem")->trigger();
     EXPECT_EQ(dialogs->openRequests.size(), 2u);
     EXPECT_EQ(choice.count, 2);
     ASSERT_EQ(dialogs->messages.size(), 1u);
@@ -389,7 +389,7 @@ TEST_F(GraphWindowsAreaTest, ADistributionHistogramOpensFromTheGraphsMenu)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->Cells().size(), 3u);
     EXPECT_FALSE(w->manageErrorBarsToolStripMenuItem->menuAction()->isVisible());
-    EXPECT_EQ(form->windowToolStripMenuItem->actions().first()->text(), "Species Histogram");
+    EXPECT_EQ(form->findChild<QMenu*>("windowToolStripMenuItem")->actions().first()->text(), "Species Histogram");
     EXPECT_TRUE(logLines().contains("Graph Species Histogram created."));
     w->close();
     EXPECT_TRUE(logLines().contains("Species Histogram closed."));
@@ -401,9 +401,9 @@ TEST_F(GraphWindowsAreaTest, AnAverageHistogramHasItsOwnMergedFileUntilItCloses)
     HistogramChoice choice;
     const QStringList files{writeHistogram("a_hist.txt"), writeHistogram("b_hist.txt")};
     chooseFiles(files);
-    form->averageHistTsItem->trigger();
+    form->findChild<QAction*>("averageHistTsItem")->trigger();
     chooseFiles(files);
-    form->averageHistTsItem->trigger();
+    form->findChild<QAction*>("averageHistTsItem")->trigger();
     ASSERT_EQ(area().GraphFormList().size(), 2);
     QPointer<GraphForm> a = area().GraphFormList()[0], b = area().GraphFormList()[1];
     EXPECT_TRUE(a->manageErrorBarsToolStripMenuItem->menuAction()->isVisible());

@@ -38,22 +38,22 @@ TEST_F(MainFormTest, LanguageSwitchAtRunTime)
     installLabelFiles();
     writeDefaults(utf8(ws.path()) + "\r\nEnglish\r\n");
     start();
-    EXPECT_EQ(form->fileTsItem->title(), QStringLiteral("&File"));
+    EXPECT_EQ(form->findChild<QMenu*>("fileTsItem")->title(), QStringLiteral("&File"));
 
     // Cancel changes nothing.
     dialogs->execAnswers.push_back(chooseLanguage(Francais(), false));
     form->globalOptionsTsItem_Click();
     EXPECT_EQ(Languages::getInitLng(), QStringLiteral("English"));
-    EXPECT_EQ(form->fileTsItem->title(), QStringLiteral("&File"));
+    EXPECT_EQ(form->findChild<QMenu*>("fileTsItem")->title(), QStringLiteral("&File"));
 
     dialogs->execAnswers.push_back(chooseLanguage(Francais()));
     form->globalOptionsTsItem_Click();
     EXPECT_EQ(dialogs->execDialogs.last(), QStringLiteral("GlobalOptionsForm"));
     EXPECT_EQ(Languages::getInitLng(), Francais());
     EXPECT_TRUE(Helper::LanguageHelper::IsFrancais());
-    EXPECT_EQ(form->fileTsItem->title(), QStringLiteral("&Fichier"));
-    EXPECT_EQ(form->simpleGraphSinglePlotGraphTsItem->text(), QStringLiteral("&R\u00E9sultat unique"));
-    EXPECT_EQ(form->workplaceLbl->text(), QStringLiteral("Espace de travail : "));
+    EXPECT_EQ(form->findChild<QMenu*>("fileTsItem")->title(), QStringLiteral("&Fichier"));
+    EXPECT_EQ(form->findChild<QAction*>("simpleGraphSinglePlotGraphTsItem")->text(), QStringLiteral("&R\u00E9sultat unique"));
+    EXPECT_EQ(form->findChild<QLabel*>("workplaceLbl")->text(), QStringLiteral("Espace de travail : "));
     EXPECT_EQ(defaults(), utf8(ws.path()) + "\r\n" + utf8(Francais()) + "\r\n");
     EXPECT_EQ(readBytes(ws.filePath(QStringLiteral("$Language_BRANTIX.txt"))), utf8(Francais()) + "\r\n");
 
@@ -67,8 +67,8 @@ TEST_F(MainFormTest, LanguageSwitchAtRunTime)
 
     dialogs->execAnswers.push_back(chooseLanguage(QStringLiteral("English")));
     form->globalOptionsTsItem_Click();
-    EXPECT_EQ(form->fileTsItem->title(), QStringLiteral("&File"));
-    EXPECT_EQ(form->aboutToolStripMenuItem->text(), QStringLiteral("&About"));
+    EXPECT_EQ(form->findChild<QMenu*>("fileTsItem")->title(), QStringLiteral("&File"));
+    EXPECT_EQ(form->findChild<QAction*>("aboutToolStripMenuItem")->text(), QStringLiteral("&About"));
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
@@ -84,8 +84,8 @@ TEST_F(MainFormTest, SwitchToALanguageWithoutTextsKeepsTheCurrentOnes)
     start();
     dialogs->execAnswers.push_back(chooseLanguage(QStringLiteral("Deutsch")));
     form->globalOptionsTsItem_Click();
-    EXPECT_EQ(form->exitTsItem->text(), QStringLiteral("&Beenden"));
-    EXPECT_EQ(form->fileTsItem->title(), QStringLiteral("&Fichier")); // no key: keeps its French text
+    EXPECT_EQ(form->findChild<QAction*>("exitTsItem")->text(), QStringLiteral("&Beenden"));
+    EXPECT_EQ(form->findChild<QMenu*>("fileTsItem")->title(), QStringLiteral("&Fichier")); // no key: keeps its French text
     EXPECT_FALSE(Helper::LanguageHelper::IsEnglish());
     EXPECT_EQ(defaults(), utf8(ws.path()) + "\r\nDeutsch\r\n");
 }
@@ -103,7 +103,7 @@ TEST_F(MainFormTest, SwitchToALanguageWithoutSectionIsReportedAndStillSaved)
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_TRUE(dialogs->messages[0].text.contains(QStringLiteral("Deutsch")));
     EXPECT_EQ(Languages::getInitLng(), QStringLiteral("Deutsch"));
-    EXPECT_EQ(form->fileTsItem->title(), QStringLiteral("&Fichier")); // empty table: texts stay
+    EXPECT_EQ(form->findChild<QMenu*>("fileTsItem")->title(), QStringLiteral("&Fichier")); // empty table: texts stay
     EXPECT_EQ(defaults(), utf8(ws.path()) + "\r\nDeutsch\r\n");
     EXPECT_EQ(readBytes(ws.filePath(QStringLiteral("$Language_BRANTIX.txt"))), "Deutsch\r\n");
 }
@@ -197,7 +197,7 @@ TEST_F(MainFormTest, NewWorkspaceCreatesAndSwitches)
     EXPECT_EQ(form->WorkplacePath(), created);
     EXPECT_EQ(logLines().last(), QStringLiteral("New workspace created :") + created);
     EXPECT_EQ(defaults(), utf8(created) + "\r\nEnglish\r\n");
-    EXPECT_TRUE(form->kelvoExtensions_List.isEmpty());
+    EXPECT_TRUE(form->workspaceSettings().kelvoExtensions_List.isEmpty());
     EXPECT_TRUE(dialogs->messages.empty());
 
     // Cancel: nothing changes.

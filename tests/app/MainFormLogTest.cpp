@@ -33,7 +33,7 @@ TEST_F(MainFormTest, UiThreadLinesAreAppendedAtOnce)
     const QStringList lines = logLines().mid(1);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("one"), QStringLiteral("two"), QString(),
                                   QStringLiteral("-All simulations are completed\n")}));
-    EXPECT_EQ(form->lbLog->currentRow(), form->lbLog->count() - 1);
+    EXPECT_EQ(form->findChild<QListWidget*>("lbLog")->currentRow(), form->findChild<QListWidget*>("lbLog")->count() - 1);
 }
 
 TEST_F(MainFormTest, WorkerLinesArriveInOrderWithoutBlockingTheWorker)
@@ -50,7 +50,7 @@ TEST_F(MainFormTest, WorkerLinesArriveInOrderWithoutBlockingTheWorker)
     // The worker never waits for the UI thread, which processes no events until it is done.
     worker.join();
     EXPECT_TRUE(workerDone);
-    EXPECT_EQ(form->lbLog->count(), 1);
+    EXPECT_EQ(form->findChild<QListWidget*>("lbLog")->count(), 1);
     Trace::WriteLine(QStringLiteral("from the UI thread")); // the waiting lines go first
     waitForLog(N + 2);
     const QStringList lines = logLines();
@@ -58,7 +58,7 @@ TEST_F(MainFormTest, WorkerLinesArriveInOrderWithoutBlockingTheWorker)
     for (int i = 0; i < N; ++i)
         ASSERT_EQ(lines[i + 1], QStringLiteral("line %1").arg(i));
     EXPECT_EQ(lines.last(), QStringLiteral("from the UI thread"));
-    EXPECT_EQ(form->lbLog->currentRow(), N + 1);
+    EXPECT_EQ(form->findChild<QListWidget*>("lbLog")->currentRow(), N + 1);
 }
 
 TEST_F(MainFormTest, TwoWritersKeepTheirOwnOrder)
@@ -125,8 +125,8 @@ TEST_F(MainFormTest, LongLinesCanBeScrolledTo)
     for (int i = 0; i < 5; ++i)
         Trace::WriteLine(QStringLiteral("short"));
     QCoreApplication::processEvents();
-    EXPECT_GT(form->lbLog->horizontalScrollBar()->maximum(), 0);
-    EXPECT_EQ(form->lbLog->currentRow(), 11);
+    EXPECT_GT(form->findChild<QListWidget*>("lbLog")->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(form->findChild<QListWidget*>("lbLog")->currentRow(), 11);
 }
 
 TEST_F(MainFormTest, HorizontalScrollBarOnlyWhenALineIsWiderThanTheList)
@@ -135,8 +135,8 @@ TEST_F(MainFormTest, HorizontalScrollBarOnlyWhenALineIsWiderThanTheList)
     form->show();
     Trace::WriteLine(QStringLiteral("short"));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(form->lbLog->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(form->findChild<QListWidget*>("lbLog")->horizontalScrollBar()->isVisible());
     Trace::WriteLine(QString(400, QLatin1Char('x')));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(form->lbLog->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(form->findChild<QListWidget*>("lbLog")->horizontalScrollBar()->isVisible());
 }

@@ -41,7 +41,7 @@ TEST_F(MainFormTest, TheLastLineIsBroughtIntoViewAfterAFlood)
         } else {
             write();
         }
-        QListWidget* list = form->lbLog;
+        QListWidget* list = form->findChild<QListWidget*>("lbLog");
         const auto lastInView = [list] {
             return list->count() == N + 1
                    && list->viewport()->rect().contains(list->visualItemRect(list->item(N)));

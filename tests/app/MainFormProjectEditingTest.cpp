@@ -67,9 +67,9 @@ protected:
     {
         dialogs->execAnswers.push_back(std::move(editor));
         dialogs->openAnswers.push_back(ScriptedDialogs::Files({ws.filePath("trial.pro")}));
-        form->openProjectToolStripMenuItem->trigger();
+        form->findChild<QAction*>("openProjectToolStripMenuItem")->trigger();
     }
-    CommentsForm& comments() { return *form->m_projectEditing->commentsWindow(); }
+    CommentsForm& comments() { return *form->projectEditing().commentsWindow(); }
 };
 
 TEST_F(MainFormProjectEditingTest, TheEditorChangesTheProjectThatRuns)
@@ -93,9 +93,9 @@ TEST_F(MainFormProjectEditingTest, TheEditorChangesTheProjectThatRuns)
     EXPECT_EQ(form->project().comments()[0].size(), 1);
     EXPECT_TRUE(dialogs->messages.empty());
 
-    const int before = form->lbLog->count();
-    form->startToolStripMenuItem->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->startToolStripMenuItem->isEnabled(); }, 30000));
+    const int before = form->findChild<QListWidget*>("lbLog")->count();
+    form->findChild<QAction*>("startToolStripMenuItem")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->findChild<QAction*>("startToolStripMenuItem")->isEnabled(); }, 30000));
     QCoreApplication::processEvents();
     const QStringList lines = logLines().mid(before);
     EXPECT_TRUE(lines.contains("fake: got edited.txt")) << lines.join("|").toStdString();
@@ -118,7 +118,7 @@ TEST_F(MainFormProjectEditingTest, EditCurrentProjectLooksInTheCurrentWorkspace)
         EXPECT_FALSE(editor.FilesWhoDontExist().has_value());
         editor.simdatabtnSAVE_Click();
     }));
-    form->editCurrentProjectToolStripMenuItem->trigger();
+    form->findChild<QAction*>("editCurrentProjectToolStripMenuItem")->trigger();
     EXPECT_TRUE(dialogs->messages.empty());
     // Saved where it was opened: the other workspace gets no project file of it.
     EXPECT_EQ(TestUtil::readBytes(ws.filePath("trial.pro")), project);
@@ -143,7 +143,7 @@ TEST_F(MainFormProjectEditingTest, AFailedSaveIsReportedAndTheEditorStaysOpen)
         EXPECT_TRUE(editor.simdatabtnCANCEL->isEnabled());
         editor.simdatabtnCANCEL_Click(); // the project as opened comes back
     }));
-    form->editCurrentProjectToolStripMenuItem->trigger();
+    form->findChild<QAction*>("editCurrentProjectToolStripMenuItem")->trigger();
     EXPECT_NE(result, int(QDialog::Accepted));
     EXPECT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(form->project().simulations().size(), 10);
@@ -155,15 +155,15 @@ TEST_F(MainFormProjectEditingTest, ProjectCommentsWindowShowsTheProjectAndFollow
     start();
     form->setWorkplacePath(ws.path());
     open(onEditor([](SimFileFormData& editor) { editor.close(); }));
-    form->projectCommentToolStripMenuItem->trigger();
+    form->findChild<QAction*>("projectCommentToolStripMenuItem")->trigger();
     CommentsForm& window = comments();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isModal());
     EXPECT_FALSE(window.Editable());
     EXPECT_EQ(shownComments(window), QStringList{"note on a"});
-    form->projectCommentToolStripMenuItem->trigger();
+    form->findChild<QAction*>("projectCommentToolStripMenuItem")->trigger();
     EXPECT_EQ(shownComments(window), QStringList{"note on a"});
-    EXPECT_EQ(form->m_projectEditing->commentsWindow(), &window); // one window for the program's life
+    EXPECT_EQ(form->projectEditing().commentsWindow(), &window); // one window for the program's life
 
     // Edit current project: A's comment changed in the simulation dialog, then B deleted.
     dialogs->execAnswers.push_back(onEditor([&](SimFileFormData& editor) {
@@ -184,7 +184,7 @@ TEST_F(MainFormProjectEditingTest, ProjectCommentsWindowShowsTheProjectAndFollow
         EXPECT_TRUE(editor.simdatabtnCANCEL->isEnabled());
         editor.close();
     }));
-    form->editCurrentProjectToolStripMenuItem->trigger();
+    form->findChild<QAction*>("editCurrentProjectToolStripMenuItem")->trigger();
     EXPECT_EQ(shownComments(window), QStringList{"rewritten"});
     QStringList titles;
     for (QLabel* l : window.rows->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
@@ -195,7 +195,7 @@ TEST_F(MainFormProjectEditingTest, ProjectCommentsWindowShowsTheProjectAndFollow
     // Closed, it is only hidden; the menu shows it again.
     window.close();
     EXPECT_FALSE(window.isVisible());
-    form->projectCommentToolStripMenuItem->trigger();
+    form->findChild<QAction*>("projectCommentToolStripMenuItem")->trigger();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(dialogs->messages.empty());
 }
@@ -208,9 +208,9 @@ TEST_F(MainFormProjectEditingTest, ASimulationWithoutCommentListIsReportedAndThe
     Kelvo::CommentListList lists = form->project().comments();
     lists.removeLast();
     form->project().setComments(lists);
-    form->projectCommentToolStripMenuItem->trigger();
+    form->findChild<QAction*>("projectCommentToolStripMenuItem")->trigger();
     EXPECT_EQ(dialogs->messages.size(), 1u);
-    const Kelvo::CommentListList& rows = form->m_projectEditing->viewRows();
+    const Kelvo::CommentListList& rows = form->projectEditing().viewRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].first()->SimulationName, QString("A"));
     EXPECT_EQ(shownComments(comments()), QStringList{"note on a"});
@@ -220,11 +220,11 @@ TEST_F(MainFormProjectEditingTest, NewProjectWithoutAWorkspaceSaysSo)
 {
     start();
     form->setWorkplacePath(QString());
-    form->newProjectToolStripMenuItem->trigger();
+    form->findChild<QAction*>("newProjectToolStripMenuItem")->trigger();
     EXPECT_TRUE(dialogs->execDialogs.isEmpty());
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0].text, QString("No workspace is set: create or choose a workspace first."));
-    EXPECT_FALSE(form->editCurrentProjectToolStripMenuItem->isEnabled());
+    EXPECT_FALSE(form->findChild<QAction*>("editCurrentProjectToolStripMenuItem")->isEnabled());
 }
 
 TEST_F(MainFormProjectEditingTest, ANameWithADotKeepsOneResultsFolder)
@@ -248,14 +248,14 @@ TEST_F(MainFormProjectEditingTest, ANameWithADotKeepsOneResultsFolder)
         editor.simdatatoolstripAdd_Click();
         editor.simdatabtnSAVE_Click();
     }));
-    form->newProjectToolStripMenuItem->trigger();
+    form->findChild<QAction*>("newProjectToolStripMenuItem")->trigger();
     EXPECT_TRUE(dialogs->messages.empty());
     EXPECT_TRUE(QFile::exists(ws.filePath("stand.pro")));
     EXPECT_EQ(form->project().resultsFolderName(), QString("stand_results"));
 
     dialogs->execAnswers.push_back(onEditor([](SimFileFormData& editor) { editor.close(); }));
     dialogs->openAnswers.push_back(ScriptedDialogs::Files({ws.filePath("stand.pro")}));
-    form->openProjectToolStripMenuItem->trigger();
+    form->findChild<QAction*>("openProjectToolStripMenuItem")->trigger();
     EXPECT_EQ(form->project().simulations(), QStringList({"N", "fake", "a.txt\n", "", ""}));
     EXPECT_EQ(form->project().resultsFolderName(), QString("stand_results"));
     EXPECT_FALSE(QFileInfo::exists(ws.filePath("stand.north_results")));

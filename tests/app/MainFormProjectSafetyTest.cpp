@@ -53,7 +53,7 @@ protected:
     {
         dialogs->execAnswers.push_back(std::move(editor));
         dialogs->openAnswers.push_back(ScriptedDialogs::Files({path}));
-        form->openProjectToolStripMenuItem->trigger();
+        form->findChild<QAction*>("openProjectToolStripMenuItem")->trigger();
     }
 };
 
@@ -71,7 +71,7 @@ TEST_F(MainFormProjectSafetyTest, ANewProjectThatCannotBeMadeChangesNothing)
         return 1;
     });
     const qsizetype shown = dialogs->execDialogs.size();
-    form->newProjectToolStripMenuItem->trigger();
+    form->findChild<QAction*>("newProjectToolStripMenuItem")->trigger();
 
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_TRUE(dialogs->messages[0].text.contains("zz_results")) << dialogs->messages[0].text.toStdString();
@@ -79,15 +79,15 @@ TEST_F(MainFormProjectSafetyTest, ANewProjectThatCannotBeMadeChangesNothing)
     EXPECT_EQ(form->project().simulations(), ExampleSimulations);
     EXPECT_EQ(form->project().comments().size(), 2);
     EXPECT_EQ(form->project().name(), QString("trial.pro"));
-    EXPECT_EQ(form->projectNameLbl2->text(), QString("trial.pro"));
-    EXPECT_EQ(form->projectNameLbl->text(), QString("Project loaded : trial.pro"));
+    EXPECT_EQ(form->findChild<QLabel*>("projectNameLbl2")->text(), QString("trial.pro"));
+    EXPECT_EQ(form->findChild<QLabel*>("projectNameLbl")->text(), QString("Project loaded : trial.pro"));
 
     // The editor still shows the open project, and its Save writes that project, whole.
     dialogs->execAnswers.push_back(onEditor([](SimFileFormData& editor) {
         EXPECT_EQ(editor.windowTitle(), QString("Project : trial"));
         editor.simdatabtnSAVE_Click();
     }));
-    form->editCurrentProjectToolStripMenuItem->trigger();
+    form->findChild<QAction*>("editCurrentProjectToolStripMenuItem")->trigger();
     EXPECT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(TestUtil::readBytes(ws.filePath("trial.pro")), example());
     EXPECT_FALSE(QFile::exists(ws.filePath("zz.pro")));
@@ -137,7 +137,7 @@ TEST_F(MainFormProjectSafetyTest, SaveAfterAChangeOfWorkspaceWritesWhereTheProje
         ASSERT_TRUE(TestUtil::writeBytes(ws2.filePath(f), "x"));
     ASSERT_TRUE(TestUtil::writeBytes(ws2.filePath("trial.pro"), OtherProject));
     dialogs->folderAnswers.push_back(ws2.path());
-    form->changeWorkspaceToolStripMenuItem->trigger();
+    form->findChild<QAction*>("changeWorkspaceToolStripMenuItem")->trigger();
     ASSERT_EQ(form->WorkplacePath(), ws2.path());
 
     dialogs->execAnswers.push_back(onEditor([&](SimFileFormData& editor) {
@@ -150,7 +150,7 @@ TEST_F(MainFormProjectSafetyTest, SaveAfterAChangeOfWorkspaceWritesWhereTheProje
         editor.editSimulation(2);
         editor.simdatabtnSAVE_Click();
     }));
-    form->editCurrentProjectToolStripMenuItem->trigger();
+    form->findChild<QAction*>("editCurrentProjectToolStripMenuItem")->trigger();
     EXPECT_TRUE(dialogs->messages.empty());
     EXPECT_EQ(TestUtil::readBytes(ws2.filePath("trial.pro")), OtherProject);
     EXPECT_EQ(TestUtil::readBytes(ws.filePath("trial.pro")).left(60), example().left(60));

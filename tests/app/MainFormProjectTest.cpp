@@ -49,7 +49,7 @@ protected:
     void openThroughTheDialog(const QString& path)
     {
         dialogs->openAnswers.push_back(ScriptedDialogs::Files({path}));
-        form->openProjectToolStripMenuItem->trigger();
+        form->findChild<QAction*>("openProjectToolStripMenuItem")->trigger();
     }
 };
 
@@ -73,7 +73,7 @@ TEST_F(MainFormProjectTest, NewProjectAsksAgainUntilTheNameIsUsable)
         return 1;
     });
     form->project().setSimulations(ExampleSimulations);
-    form->newProjectToolStripMenuItem->trigger();
+    form->findChild<QAction*>("newProjectToolStripMenuItem")->trigger();
 
     EXPECT_EQ(shown, QStringList({"", "Oops, veillez selectionner un dossier qui existe et un nom de projet",
                                   QString::fromUtf8("Oops, ce projet existe déjà")}));
@@ -87,10 +87,10 @@ TEST_F(MainFormProjectTest, NewProjectAsksAgainUntilTheNameIsUsable)
     EXPECT_FALSE(QFileInfo::exists(QDir(ws.path()).absoluteFilePath("../escape_results")));
     EXPECT_EQ(TestUtil::readBytes(ws.filePath("trial.pro")), QByteArray("keep"));
     EXPECT_TRUE(form->project().simulations().isEmpty());
-    EXPECT_TRUE(form->startToolStripMenuItem->isEnabled());
-    EXPECT_TRUE(form->editCurrentProjectToolStripMenuItem->isEnabled());
-    EXPECT_EQ(form->projectNameLbl2->text(), QString("north.v2"));
-    EXPECT_EQ(form->projectNameLbl->text(), QString("Project loaded : north.v2"));
+    EXPECT_TRUE(form->findChild<QAction*>("startToolStripMenuItem")->isEnabled());
+    EXPECT_TRUE(form->findChild<QAction*>("editCurrentProjectToolStripMenuItem")->isEnabled());
+    EXPECT_EQ(form->findChild<QLabel*>("projectNameLbl2")->text(), QString("north.v2"));
+    EXPECT_EQ(form->findChild<QLabel*>("projectNameLbl")->text(), QString("Project loaded : north.v2"));
 }
 
 TEST_F(MainFormProjectTest, CancelledNewProjectChangesNothing)
@@ -105,10 +105,10 @@ TEST_F(MainFormProjectTest, CancelledNewProjectChangesNothing)
         dialog.nameProjButtonCancel_Click();
         return 0;
     });
-    form->newProjectToolStripMenuItem->trigger();
+    form->findChild<QAction*>("newProjectToolStripMenuItem")->trigger();
     EXPECT_EQ(form->project().simulations(), ExampleSimulations);
     EXPECT_EQ(form->project().name(), QString("kept.pro"));
-    EXPECT_FALSE(form->startToolStripMenuItem->isEnabled());
+    EXPECT_FALSE(form->findChild<QAction*>("startToolStripMenuItem")->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(ws.filePath("fresh_results")));
 }
 
@@ -127,32 +127,32 @@ TEST_F(MainFormProjectTest, OpenProjectMovesTheWorkspaceAndReadsTheFile)
     EXPECT_EQ(request.defaultExtension, QString("pro"));
 
     EXPECT_EQ(form->WorkplacePath(), other.path());
-    EXPECT_EQ(form->kelvoExtensions_List, QStringList({"tool"}));
+    EXPECT_EQ(form->workspaceSettings().kelvoExtensions_List, QStringList({"tool"}));
     EXPECT_EQ(form->project().name(), QString("trial.pro"));
     EXPECT_EQ(form->project().resultsFolderName(), QString("trial_results"));
     EXPECT_TRUE(QFileInfo(other.filePath("trial_results")).isDir());
     EXPECT_EQ(form->project().simulations(), ExampleSimulations);
     ASSERT_EQ(form->project().comments().size(), 2);
     EXPECT_EQ(form->project().comments()[0].size(), 1);
-    EXPECT_TRUE(form->startToolStripMenuItem->isEnabled());
-    EXPECT_TRUE(form->editCurrentProjectToolStripMenuItem->isEnabled());
-    EXPECT_EQ(form->projectNameLbl2->text(), QString("trial.pro"));
+    EXPECT_TRUE(form->findChild<QAction*>("startToolStripMenuItem")->isEnabled());
+    EXPECT_TRUE(form->findChild<QAction*>("editCurrentProjectToolStripMenuItem")->isEnabled());
+    EXPECT_EQ(form->findChild<QLabel*>("projectNameLbl2")->text(), QString("trial.pro"));
     EXPECT_TRUE(defaults().startsWith(utf8(other.path()) + "\r\n"));
     EXPECT_TRUE(dialogs->messages.empty());
 
     openThroughTheDialog(copyExample(other.path(), "b.pro"));
-    EXPECT_EQ(form->projectNameLbl->text(), QString("Project loaded : b.pro"));
+    EXPECT_EQ(form->findChild<QLabel*>("projectNameLbl")->text(), QString("Project loaded : b.pro"));
     EXPECT_TRUE(QFileInfo(other.filePath("b_results")).isDir());
     // The caption label holds the name too, but shows only its caption: the name appears once,
     // in the value label beside it.
     form->resize(form->size());
     QCoreApplication::sendPostedEvents();
-    const QRect caption = form->projectNameLbl->geometry();
-    EXPECT_LE(caption.width(), form->projectNameLbl->fontMetrics().horizontalAdvance("Project loaded : "));
-    EXPECT_GT(form->projectNameLbl2->geometry().left(), caption.right());
+    const QRect caption = form->findChild<QLabel*>("projectNameLbl")->geometry();
+    EXPECT_LE(caption.width(), form->findChild<QLabel*>("projectNameLbl")->fontMetrics().horizontalAdvance("Project loaded : "));
+    EXPECT_GT(form->findChild<QLabel*>("projectNameLbl2")->geometry().left(), caption.right());
 
     // a cancelled dialog does nothing
-    form->openProjectToolStripMenuItem->trigger();
+    form->findChild<QAction*>("openProjectToolStripMenuItem")->trigger();
     EXPECT_EQ(form->project().name(), QString("b.pro"));
 }
 
@@ -161,7 +161,7 @@ TEST_F(MainFormProjectTest, MissingOrUnreadableProjectChangesNothing)
     start();
     openThroughTheDialog(copyExample(other.path(), "trial.pro"));
     const QByteArray defaultsBefore = defaults();
-    const QString label = form->projectNameLbl->text();
+    const QString label = form->findChild<QLabel*>("projectNameLbl")->text();
 
     openThroughTheDialog(other.filePath("missing.pro"));
     ASSERT_EQ(dialogs->messages.size(), 1u);
@@ -176,7 +176,7 @@ TEST_F(MainFormProjectTest, MissingOrUnreadableProjectChangesNothing)
     EXPECT_EQ(form->project().name(), QString("trial.pro"));
     EXPECT_EQ(form->project().simulations(), ExampleSimulations);
     EXPECT_EQ(form->project().comments().size(), 2);
-    EXPECT_EQ(form->projectNameLbl->text(), label);
+    EXPECT_EQ(form->findChild<QLabel*>("projectNameLbl")->text(), label);
     EXPECT_EQ(defaults(), defaultsBefore);
 }
 
@@ -184,7 +184,7 @@ TEST_F(MainFormProjectTest, AFileThatIsNoProjectIsRefusedAndMakesNoResultsFolder
 {
     start();
     openThroughTheDialog(copyExample(other.path(), "trial.pro"));
-    const QString label = form->projectNameLbl->text();
+    const QString label = form->findChild<QLabel*>("projectNameLbl")->text();
     const QString notAProject = other.filePath("table.pro");
     ASSERT_TRUE(TestUtil::writeBytes(notAProject, "Year BA VOL\n2000 1 2\n"));
 
@@ -194,7 +194,7 @@ TEST_F(MainFormProjectTest, AFileThatIsNoProjectIsRefusedAndMakesNoResultsFolder
     EXPECT_FALSE(QFileInfo::exists(other.filePath("table_results")));
     EXPECT_EQ(form->project().name(), QString("trial.pro"));
     EXPECT_EQ(form->project().simulations(), ExampleSimulations);
-    EXPECT_EQ(form->projectNameLbl->text(), label);
+    EXPECT_EQ(form->findChild<QLabel*>("projectNameLbl")->text(), label);
 }
 
 TEST_F(MainFormProjectTest, RelativeCommandLinePathIsMadeAbsolute)
@@ -224,16 +224,16 @@ TEST_F(MainFormProjectTest, SaveWritesTheProjectFileAndReportsAFailure)
 TEST_F(MainFormProjectTest, RunWithoutAWorkspaceIsReported)
 {
     start();
-    form->workspacePath.clear();
-    form->startToolStripMenuItem->setEnabled(true);
-    form->editCurrentProjectToolStripMenuItem->setEnabled(true);
+    form->setWorkplacePath(QString());
+    form->findChild<QAction*>("startToolStripMenuItem")->setEnabled(true);
+    form->findChild<QAction*>("editCurrentProjectToolStripMenuItem")->setEnabled(true);
     form->project().setSimulations({"S1", "model", "", "", ""});
-    form->startToolStripMenuItem->trigger();
+    form->findChild<QAction*>("startToolStripMenuItem")->trigger();
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_TRUE(dialogs->messages[0].text.contains("workspace"));
-    EXPECT_TRUE(form->startToolStripMenuItem->isEnabled());
-    EXPECT_TRUE(form->newProjectToolStripMenuItem->isEnabled());
-    EXPECT_TRUE(form->editCurrentProjectToolStripMenuItem->isEnabled());
+    EXPECT_TRUE(form->findChild<QAction*>("startToolStripMenuItem")->isEnabled());
+    EXPECT_TRUE(form->findChild<QAction*>("newProjectToolStripMenuItem")->isEnabled());
+    EXPECT_TRUE(form->findChild<QAction*>("editCurrentProjectToolStripMenuItem")->isEnabled());
 }
 
 TEST_F(MainFormProjectTest, StopFromTheMenuEndsTheRun)
@@ -246,17 +246,17 @@ TEST_F(MainFormProjectTest, StopFromTheMenuEndsTheRun)
                                      "#####Simulation#####\r\nA\r\nslow\r\n#######Inter########\r\n#######OutPut#######\r\n"
                                      "#####Simulation#####\r\nB\r\nslow\r\n#######Inter########\r\n#######OutPut#######\r\n"));
     openThroughTheDialog(other.filePath("trial.pro"));
-    form->startToolStripMenuItem->trigger();
-    EXPECT_FALSE(form->startToolStripMenuItem->isEnabled());
-    EXPECT_FALSE(form->openProjectToolStripMenuItem->isEnabled());
-    ASSERT_TRUE(form->StopToolStripMenuItem->isEnabled());
-    form->StopToolStripMenuItem->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->startToolStripMenuItem->isEnabled(); }, 30000));
+    form->findChild<QAction*>("startToolStripMenuItem")->trigger();
+    EXPECT_FALSE(form->findChild<QAction*>("startToolStripMenuItem")->isEnabled());
+    EXPECT_FALSE(form->findChild<QAction*>("openProjectToolStripMenuItem")->isEnabled());
+    ASSERT_TRUE(form->findChild<QAction*>("StopToolStripMenuItem")->isEnabled());
+    form->findChild<QAction*>("StopToolStripMenuItem")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->findChild<QAction*>("startToolStripMenuItem")->isEnabled(); }, 30000));
     const QStringList lines = logLines();
     EXPECT_EQ(lines.filter("---->Start on").size(), 1);
     EXPECT_EQ(lines.back(), QString("-All simulations are completed\n"));
-    EXPECT_FALSE(form->StopToolStripMenuItem->isEnabled());
-    EXPECT_TRUE(form->editCurrentProjectToolStripMenuItem->isEnabled());
+    EXPECT_FALSE(form->findChild<QAction*>("StopToolStripMenuItem")->isEnabled());
+    EXPECT_TRUE(form->findChild<QAction*>("editCurrentProjectToolStripMenuItem")->isEnabled());
 }
 
 TEST_F(MainFormProjectTest, RunFromTheMenuLogsEachSimulationInOrder)
@@ -269,9 +269,9 @@ TEST_F(MainFormProjectTest, RunFromTheMenuLogsEachSimulationInOrder)
                                      "#####Simulation#####\r\nA\r\nchatty\r\n#######Inter########\r\n#######OutPut#######\r\n"
                                      "#####Simulation#####\r\nB\r\nchatty\r\n#######Inter########\r\n#######OutPut#######\r\n"));
     openThroughTheDialog(other.filePath("trial.pro"));
-    const int before = form->lbLog->count();
-    form->startToolStripMenuItem->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->startToolStripMenuItem->isEnabled(); }, 30000));
+    const int before = form->findChild<QListWidget*>("lbLog")->count();
+    form->findChild<QAction*>("startToolStripMenuItem")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->findChild<QAction*>("startToolStripMenuItem")->isEnabled(); }, 30000));
     QCoreApplication::processEvents();
 
     const QStringList lines = logLines().mid(before);
@@ -318,9 +318,9 @@ TEST_F(MainFormProjectTest, ExampleWorkspaceRunsFromTheMenu)
     }
     ASSERT_TRUE(QFile::copy(QStringLiteral(BRANTIX_EXAMPLE_MODEL), other.filePath("tivan_demo")));
     openThroughTheDialog(other.filePath("demo.pro"));
-    ASSERT_TRUE(form->startToolStripMenuItem->isEnabled());
-    form->startToolStripMenuItem->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->startToolStripMenuItem->isEnabled(); }, 60000));
+    ASSERT_TRUE(form->findChild<QAction*>("startToolStripMenuItem")->isEnabled());
+    form->findChild<QAction*>("startToolStripMenuItem")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->findChild<QAction*>("startToolStripMenuItem")->isEnabled(); }, 60000));
 
     const QStringList lines = logLines();
     EXPECT_EQ(lines.back(), QString("-All simulations are completed\n"));

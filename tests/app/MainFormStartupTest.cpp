@@ -42,7 +42,7 @@ TEST_F(MainFormTest, DefaultsFileRules)
         start();
         const QString expectedWs = c.workspaceIsExe ? exe.path() : ws.path();
         EXPECT_EQ(form->WorkplacePath(), expectedWs);
-        EXPECT_EQ(form->workplacePathLbl->text(), expectedWs);
+        EXPECT_EQ(form->findChild<QLabel*>("workplacePathLbl")->text(), expectedWs);
         EXPECT_EQ(Languages::getInitLng(), c.language);
         EXPECT_EQ(defaults(), utf8(expectedWs) + "\r\n" + utf8(c.language) + "\r\n");
         EXPECT_EQ(readBytes(QDir(expectedWs).filePath(QStringLiteral("$Language_BRANTIX.txt"))), utf8(c.language) + "\r\n");
@@ -50,7 +50,7 @@ TEST_F(MainFormTest, DefaultsFileRules)
             // No section of that name: reported once; designer texts; text pairs give nothing.
             ASSERT_EQ(dialogs->messages.size(), 1u);
             EXPECT_TRUE(dialogs->messages[0].text.contains(QStringLiteral("Interface.lng")));
-            EXPECT_EQ(form->fileTsItem->title(), QStringLiteral("&File"));
+            EXPECT_EQ(form->findChild<QMenu*>("fileTsItem")->title(), QStringLiteral("&File"));
             EXPECT_EQ(Helper::LanguageString(QStringLiteral("a"), QStringLiteral("b")).Value(), QString());
         } else {
             EXPECT_TRUE(dialogs->messages.empty());
@@ -65,7 +65,7 @@ TEST_F(MainFormTest, BrokenLabelFileWithoutDefaultsStillSetsTheWorkspace)
     start();
     EXPECT_EQ(form->WorkplacePath(), exe.path());
     ASSERT_EQ(dialogs->messages.size(), 1u); // the parser's message, nothing else fails after it
-    EXPECT_EQ(form->fileTsItem->title(), QStringLiteral("&File"));
+    EXPECT_EQ(form->findChild<QMenu*>("fileTsItem")->title(), QStringLiteral("&File"));
     EXPECT_EQ(defaults(), utf8(exe.path()) + "\r\nEnglish\r\n");
 
     // Incomplete: the language has no list of its own. Reported, designer texts, workspace set.
@@ -77,7 +77,7 @@ TEST_F(MainFormTest, BrokenLabelFileWithoutDefaultsStillSetsTheWorkspace)
     EXPECT_EQ(form->WorkplacePath(), exe.path());
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_TRUE(dialogs->messages[0].text.contains(QStringLiteral("English")));
-    EXPECT_EQ(form->exitTsItem->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(form->findChild<QAction*>("exitTsItem")->text(), QStringLiteral("E&xit"));
 }
 
 TEST_F(MainFormTest, UnwritableSettingsFilesGiveAMessageAndStartUpGoesOn)
@@ -91,7 +91,7 @@ TEST_F(MainFormTest, UnwritableSettingsFilesGiveAMessageAndStartUpGoesOn)
     EXPECT_TRUE(dialogs->messages[0].text.contains(QStringLiteral("Default_BRANTIX.txt")));
     EXPECT_TRUE(dialogs->messages[1].text.contains(QStringLiteral("$Language_BRANTIX.txt")));
     EXPECT_EQ(form->WorkplacePath(), exe.path());
-    EXPECT_TRUE(Languages::IsRegistered(form->workplaceLbl)); // start-up went on to the end
+    EXPECT_TRUE(Languages::IsRegistered(form->findChild<QLabel*>("workplaceLbl"))); // start-up went on to the end
     // Later writes report the same way and nothing crashes.
     form->SaveParameters();
     EXPECT_EQ(dialogs->messages.size(), 3u);
@@ -110,7 +110,7 @@ TEST_F(MainFormTest, SettingsFilesThatFailAreReportedInTheOrderOfTheStartUpSteps
     EXPECT_TRUE(dialogs->messages[0].text.contains(QStringLiteral("Default_BRANTIX.txt")));
     EXPECT_TRUE(dialogs->messages[1].text.contains(QStringLiteral("$Language_BRANTIX.txt")));
     EXPECT_TRUE(dialogs->messages[2].text.contains(QStringLiteral("$Extensions_BRANTIX.txt")));
-    EXPECT_TRUE(Languages::IsRegistered(form->workplaceLbl)); // start-up went on to the end
+    EXPECT_TRUE(Languages::IsRegistered(form->findChild<QLabel*>("workplaceLbl"))); // start-up went on to the end
 }
 
 TEST_F(MainFormTest, UnreadableDefaultsLeaveNoWorkspaceAndEachSettingReportsIt)
@@ -132,17 +132,17 @@ TEST_F(MainFormTest, WorkspaceSettingsFilesAreReadAtStartUp)
     ASSERT_TRUE(writeBytes(ws.filePath(QStringLiteral("$QgisSettings_BRANTIX.txt")), "C:\\QGIS\\bin\r\n"));
     ASSERT_TRUE(writeBytes(ws.filePath(QStringLiteral("$SvsSettings_BRANTIX.txt")), "svs\r\ntree.trf\r\nplots.txt\r\ndbh.txt\r\n"));
     start();
-    EXPECT_EQ(form->kelvoExtensions_List, (QStringList{QStringLiteral("a.exe"), QString(), QStringLiteral("b.exe")}));
-    const QList<QAction*> items = form->runToolStripMenuItem->actions();
+    EXPECT_EQ(form->workspaceSettings().kelvoExtensions_List, (QStringList{QStringLiteral("a.exe"), QString(), QStringLiteral("b.exe")}));
+    const QList<QAction*> items = form->findChild<QMenu*>("runToolStripMenuItem")->actions();
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0]->text(), QStringLiteral("a.exe"));
     EXPECT_EQ(items[0]->objectName(), ws.filePath(QStringLiteral("a.exe")));
     EXPECT_EQ(items[1]->objectName(), ws.path()); // an empty entry names the workspace itself
-    EXPECT_TRUE(form->runToolStripMenuItem->menuAction()->isEnabled());
-    EXPECT_EQ(form->QGISProgPath, QStringLiteral("C:\\QGIS\\bin"));
-    EXPECT_EQ(form->QGISProjectPath, std::nullopt); // a missing line leaves no value
-    EXPECT_EQ(form->SVSDirectory, QStringLiteral("svs"));
-    EXPECT_EQ(form->SVStreeDBHfile, QStringLiteral("dbh.txt"));
+    EXPECT_TRUE(form->findChild<QMenu*>("runToolStripMenuItem")->menuAction()->isEnabled());
+    EXPECT_EQ(form->workspaceSettings().QGISProgPath, QStringLiteral("C:\\QGIS\\bin"));
+    EXPECT_EQ(form->workspaceSettings().QGISProjectPath, std::nullopt); // a missing line leaves no value
+    EXPECT_EQ(form->workspaceSettings().SVSDirectory, QStringLiteral("svs"));
+    EXPECT_EQ(form->workspaceSettings().SVStreeDBHfile, QStringLiteral("dbh.txt"));
 }
 
 TEST_F(MainFormTest, SettingsWritersKeepTheirFormat)
@@ -155,16 +155,16 @@ TEST_F(MainFormTest, SettingsWritersKeepTheirFormat)
     form->SaveSvsSettings();
     EXPECT_FALSE(QFile::exists(qgis)); // nothing set: nothing written
     EXPECT_FALSE(QFile::exists(svs));
-    form->QGISProjectPath = QStringLiteral("p\u00E9.qgs");
+    form->workspaceSettings().QGISProjectPath = QStringLiteral("p\u00E9.qgs");
     form->SaveQgisSettings();
     EXPECT_EQ(readBytes(qgis), "\r\np\xC3\xA9.qgs\r\n");
-    form->SVSplotsInfoFile = QStringLiteral("plots.txt");
+    form->workspaceSettings().SVSplotsInfoFile = QStringLiteral("plots.txt");
     form->SaveSvsSettings();
     EXPECT_FALSE(QFile::exists(svs)); // only the folder or the tree form counts
-    form->initPathSVS = QStringLiteral("t.trf");
+    form->workspaceSettings().initPathSVS = QStringLiteral("t.trf");
     form->SaveSvsSettings();
     EXPECT_EQ(readBytes(svs), "\r\nt.trf\r\nplots.txt\r\n\r\n");
-    form->kelvoExtensions_List = {QStringLiteral("x.exe"), QString()};
+    form->workspaceSettings().kelvoExtensions_List = {QStringLiteral("x.exe"), QString()};
     form->SaveExtensions();
     EXPECT_EQ(readBytes(ws.filePath(QStringLiteral("$Extensions_BRANTIX.txt"))), "x.exe\r\n\r\n");
 }
@@ -190,12 +190,12 @@ TEST_F(MainFormTest, ChangeWorkspace)
     dialogs->folderAnswers.push_back(other.path());
     form->changeWorkspaceToolStripMenuItem_Click();
     EXPECT_EQ(form->WorkplacePath(), other.path());
-    EXPECT_EQ(form->workplacePathLbl->text(), other.path());
+    EXPECT_EQ(form->findChild<QLabel*>("workplacePathLbl")->text(), other.path());
     EXPECT_EQ(defaults(), utf8(other.path()) + "\r\nEnglish\r\n");
-    EXPECT_TRUE(form->kelvoExtensions_List.isEmpty());
-    EXPECT_FALSE(form->runToolStripMenuItem->menuAction()->isEnabled());
-    EXPECT_EQ(form->QGISProgPath, QStringLiteral("q")); // no QGIS file there: the old values stay
-    EXPECT_EQ(form->SVSDirectory, QStringLiteral("s"));
+    EXPECT_TRUE(form->workspaceSettings().kelvoExtensions_List.isEmpty());
+    EXPECT_FALSE(form->findChild<QMenu*>("runToolStripMenuItem")->menuAction()->isEnabled());
+    EXPECT_EQ(form->workspaceSettings().QGISProgPath, QStringLiteral("q")); // no QGIS file there: the old values stay
+    EXPECT_EQ(form->workspaceSettings().SVSDirectory, QStringLiteral("s"));
     EXPECT_FALSE(QFile::exists(other.filePath(QStringLiteral("$Language_BRANTIX.txt"))));
     EXPECT_TRUE(dialogs->messages.empty());
     EXPECT_TRUE(logLines().size() == 1); // only the start line: nothing is logged
@@ -215,17 +215,17 @@ TEST_F(MainFormTest, MenuTreeAndLabelsAtStart)
 {
     start();
     // Enabled states of the menu table.
-    EXPECT_FALSE(form->editCurrentProjectToolStripMenuItem->isEnabled());
-    EXPECT_FALSE(form->startToolStripMenuItem->isEnabled());
-    EXPECT_FALSE(form->StopToolStripMenuItem->isEnabled());
-    EXPECT_FALSE(form->runToolStripMenuItem->menuAction()->isEnabled());
-    EXPECT_FALSE(form->windowToolStripMenuItem->menuAction()->isEnabled());
-    EXPECT_TRUE(form->newProjectToolStripMenuItem->isEnabled());
-    EXPECT_TRUE(form->QGISstartToolStripMenuItem->isEnabled());
-    EXPECT_EQ(form->graphicsTsItem->menuAction()->toolTip(), QStringLiteral("Create graph from output file"));
-    EXPECT_EQ(form->stratGraphAveragePlotGraphTsItem->text(), QStringLiteral("&Average result Graph "));
+    EXPECT_FALSE(form->findChild<QAction*>("editCurrentProjectToolStripMenuItem")->isEnabled());
+    EXPECT_FALSE(form->findChild<QAction*>("startToolStripMenuItem")->isEnabled());
+    EXPECT_FALSE(form->findChild<QAction*>("StopToolStripMenuItem")->isEnabled());
+    EXPECT_FALSE(form->findChild<QMenu*>("runToolStripMenuItem")->menuAction()->isEnabled());
+    EXPECT_FALSE(form->findChild<QMenu*>("windowToolStripMenuItem")->menuAction()->isEnabled());
+    EXPECT_TRUE(form->findChild<QAction*>("newProjectToolStripMenuItem")->isEnabled());
+    EXPECT_TRUE(form->findChild<QAction*>("QGISstartToolStripMenuItem")->isEnabled());
+    EXPECT_EQ(form->findChild<QMenu*>("graphicsTsItem")->menuAction()->toolTip(), QStringLiteral("Create graph from output file"));
+    EXPECT_EQ(form->findChild<QAction*>("stratGraphAveragePlotGraphTsItem")->text(), QStringLiteral("&Average result Graph "));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("BRANTIX"));
-    EXPECT_EQ(form->projectNameLbl2->text(), QString());
+    EXPECT_EQ(form->findChild<QLabel*>("projectNameLbl2")->text(), QString());
 
     // The top level, in display order.
     QStringList top;
@@ -237,14 +237,14 @@ TEST_F(MainFormTest, MenuTreeAndLabelsAtStart)
                                 QStringLiteral("QGIStoolStripMenuItem"), QStringLiteral("extansionToolStripMenuItem"),
                                 QStringLiteral("windowToolStripMenuItem"), QStringLiteral("aboutToolStripMenuItem")}));
     QStringList file;
-    for (QAction* a : form->fileTsItem->actions())
+    for (QAction* a : form->findChild<QMenu*>("fileTsItem")->actions())
         file << a->objectName();
     EXPECT_EQ(file, (QStringList{QStringLiteral("newWorkplaceToolStripMenuItem"), QStringLiteral("changeWorkspaceToolStripMenuItem"),
                                  QStringLiteral("toolStripSeparator3"), QStringLiteral("newProjectToolStripMenuItem"),
                                  QStringLiteral("openProjectToolStripMenuItem"), QStringLiteral("toolStripSeparator4"),
                                  QStringLiteral("openGraphicFileTsItem"), QStringLiteral("globalOptionsTsItem"),
                                  QStringLiteral("exitTsItem")}));
-    EXPECT_TRUE(form->graphicsTsItem->actions().last()->isSeparator());
+    EXPECT_TRUE(form->findChild<QMenu*>("graphicsTsItem")->actions().last()->isSeparator());
 }
 
 TEST_F(MainFormTest, StartsInFrenchAndKeepsUnregisteredTexts)
@@ -259,25 +259,25 @@ TEST_F(MainFormTest, StartsInFrenchAndKeepsUnregisteredTexts)
     for (QObject* o : form->centralWidget()->findChildren<QObject*>(Qt::FindDirectChildrenOnly))
         registered += Languages::IsRegistered(o) ? 1 : 0;
     EXPECT_EQ(registered, 38);
-    for (const QObject* o : std::initializer_list<const QObject*>{form.get(), form->workplacePathLbl, form->projectNameLbl2,
-                                                               form->SVSToolStripMenuItem, form->QGIStoolStripMenuItem,
-                                                               form->extansionToolStripMenuItem, form->lbLog})
+    for (const QObject* o : std::initializer_list<const QObject*>{form.get(), form->findChild<QLabel*>("workplacePathLbl"), form->findChild<QLabel*>("projectNameLbl2"),
+                                                               form->findChild<QMenu*>("SVSToolStripMenuItem"), form->findChild<QMenu*>("QGIStoolStripMenuItem"),
+                                                               form->findChild<QMenu*>("extansionToolStripMenuItem"), form->findChild<QListWidget*>("lbLog")})
         EXPECT_FALSE(Languages::IsRegistered(o)) << o->objectName().toStdString();
     EXPECT_TRUE(Helper::LanguageHelper::IsFrancais());
-    EXPECT_EQ(form->fileTsItem->title(), QStringLiteral("&Fichier"));
-    EXPECT_EQ(form->exitTsItem->text(), QStringLiteral("&Quitter"));
-    EXPECT_EQ(form->editToolStripMenuItem->title(), QStringLiteral("\u00C9dition"));
-    EXPECT_EQ(form->aboutToolStripMenuItem->text(), QStringLiteral("\u00C0 &propos"));
-    EXPECT_EQ(form->runToolStripMenuItem->title(), QStringLiteral("Ex\u00E9cuter..."));
-    EXPECT_EQ(form->projectNameLbl->text(), QStringLiteral("Projet charg\u00E9 : "));
-    EXPECT_EQ(form->workplaceLbl->text(), QStringLiteral("Espace de travail : "));
+    EXPECT_EQ(form->findChild<QMenu*>("fileTsItem")->title(), QStringLiteral("&Fichier"));
+    EXPECT_EQ(form->findChild<QAction*>("exitTsItem")->text(), QStringLiteral("&Quitter"));
+    EXPECT_EQ(form->findChild<QMenu*>("editToolStripMenuItem")->title(), QStringLiteral("\u00C9dition"));
+    EXPECT_EQ(form->findChild<QAction*>("aboutToolStripMenuItem")->text(), QStringLiteral("\u00C0 &propos"));
+    EXPECT_EQ(form->findChild<QMenu*>("runToolStripMenuItem")->title(), QStringLiteral("Ex\u00E9cuter..."));
+    EXPECT_EQ(form->findChild<QLabel*>("projectNameLbl")->text(), QStringLiteral("Projet charg\u00E9 : "));
+    EXPECT_EQ(form->findChild<QLabel*>("workplaceLbl")->text(), QStringLiteral("Espace de travail : "));
     // Not registered: their English texts stay.
-    EXPECT_EQ(form->SVSToolStripMenuItem->title(), QStringLiteral("SVS"));
-    EXPECT_EQ(form->QGIStoolStripMenuItem->title(), QStringLiteral("&QGIS"));
-    EXPECT_EQ(form->extansionToolStripMenuItem->title(), QStringLiteral("Extensions"));
+    EXPECT_EQ(form->findChild<QMenu*>("SVSToolStripMenuItem")->title(), QStringLiteral("SVS"));
+    EXPECT_EQ(form->findChild<QMenu*>("QGIStoolStripMenuItem")->title(), QStringLiteral("&QGIS"));
+    EXPECT_EQ(form->findChild<QMenu*>("extansionToolStripMenuItem")->title(), QStringLiteral("Extensions"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("BRANTIX"));
-    EXPECT_EQ(form->workplacePathLbl->text(), ws.path());
-    EXPECT_EQ(form->projectNameLbl2->text(), QStringLiteral("Project name "));
+    EXPECT_EQ(form->findChild<QLabel*>("workplacePathLbl")->text(), ws.path());
+    EXPECT_EQ(form->findChild<QLabel*>("projectNameLbl2")->text(), QStringLiteral("Project name "));
 }
 
 TEST_F(MainFormTest, EveryRegisteredControlHasATextInBothLanguages)
@@ -306,7 +306,7 @@ TEST_F(MainFormTest, FrenchAccessKeysAreDistinctInEachMenu)
     installLabelFiles();
     writeDefaults(utf8(ws.path()) + "\r\n" + utf8(Francais()) + "\r\n");
     start();
-    form->windowToolStripMenuItem->menuAction()->setEnabled(true); // the Window menu once a graph is open
+    form->findChild<QMenu*>("windowToolStripMenuItem")->menuAction()->setEnabled(true); // the Window menu once a graph is open
     EXPECT_EQ(TestUtil::accessKeyClashes(form.get()), QStringList());
 }
 
@@ -327,7 +327,7 @@ TEST_F(MainFormTest, MenuBarShowsTheToolTipOfItsItems)
         QCoreApplication::sendEvent(bar, &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
-    EXPECT_EQ(hoverOn(form->graphicsTsItem->menuAction()), QStringLiteral("Create graph from output file"));
-    EXPECT_EQ(hoverOn(form->fileTsItem->menuAction()), QString()); // no tool tip of its own
+    EXPECT_EQ(hoverOn(form->findChild<QMenu*>("graphicsTsItem")->menuAction()), QStringLiteral("Create graph from output file"));
+    EXPECT_EQ(hoverOn(form->findChild<QMenu*>("fileTsItem")->menuAction()), QString()); // no tool tip of its own
     QToolTip::hideText();
 }

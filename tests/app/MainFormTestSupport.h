@@ -65,8 +65,8 @@ protected:
     QStringList logLines() const
     {
         QStringList lines;
-        for (int i = 0; i < form->lbLog->count(); ++i)
-            lines << form->lbLog->item(i)->text();
+        for (int i = 0; i < form->findChild<QListWidget*>("lbLog")->count(); ++i)
+            lines << form->findChild<QListWidget*>("lbLog")->item(i)->text();
         return lines;
     }
 
@@ -75,7 +75,7 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (form->lbLog->count() < count && t.elapsed() < 10000)
+        while (form->findChild<QListWidget*>("lbLog")->count() < count && t.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 };
