@@ -14,14 +14,13 @@
 #include "NewWorkspaceForm.h"
 #include "Paths.h"
 #include "ProjectEditingArea.h"
+#include "StartupAhead.h"
 #include "Trace.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -31,7 +30,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <algorithm>
-#include <future>
 #include <stdexcept>
 
 namespace Kelvo {
@@ -46,41 +44,13 @@ QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("y
 
 namespace {
 
-// The font database is thread-safe; built once per process, before the first text is measured.
-// Measuring a text in the application's font then fills the database's cache of the families that
-// stand in for the ones the font names and this system lacks, which the UI thread asks for next.
-std::future<void> g_fontDatabaseWarm;
-
-void warmFontDatabase()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    g_fontDatabaseWarm = std::async(std::launch::async, [] {
-        QFontDatabase::families();
-        QFontMetrics(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Workplace : 0"));
-    });
-}
-
 // The logo as QPixmap(":/logo.png") reads it, with the built-in PNG reader, but without first
-// asking every image plugin whether it reads PNG (none does): so it can run on a worker.
+// asking every image plugin whether it reads PNG (none does).
 QImage readLogo()
 {
     QImageReader reader(QStringLiteral(":/logo.png"), "png");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
-}
-
-// The language LoadParameters is going to load, so that a worker can read its texts ahead; a
-// defaults file that cannot be read is LoadParameters' to report.
-QString expectedLanguage(const WorkspaceSettings& settings)
-{
-    try {
-        return settings.ReadDefaults().language;
-    } catch (const std::exception&) {
-        return QString();
-    }
 }
 
 } // namespace
@@ -92,42 +62,22 @@ KelvoMainForm::KelvoMainForm(const std::optional<QString>& para, const KelvoMain
 {
     if (!settings.currentFolder.isEmpty())
         QDir::setCurrent(settings.currentFolder);
-    // Parsing the label files, building the font database and reading the logo take a while:
-    // let workers do them while the windows are built.
-    Languages::PreloadLabelFiles(expectedLanguage(m_settings));
-    warmFontDatabase();
-    m_logoAhead = std::async(std::launch::async, readLogo);
+    StartupAhead::Start(m_settings);
 
-    m_projectEditing = new ProjectEditingArea(m_project, m_settings, this,
-                                              [this](const QString& path) { return update_proFile(path); });
-
-    // 1. Empty application state; the project editor registers its controls now.
-    CreateProjectEditor();
+    CreateProjectEditor(); // the empty project and its editor, which registers its controls now
     launchParameter = para;
-    // 2.
     InitializeComponent();
-    m_graphWindows = new GraphWindowsArea(m_settings, this, windowToolStripMenuItem, [this] { SaveParameters(); });
-    m_addons = new AddonsArea(m_settings, this,
-                              {[this] { SaveExtensions(); }, [this] { SaveQgisSettings(); },
-                               [this] { SaveSvsSettings(); }, [this] { generateExtensionsButton(); }});
-    // 3-6.
     LoadParameters();
-    saveParametersAhead();
+    SaveParameters();
+    SaveLanguageSettings();
     loadWorkspaceSettings();
-    // 7.
     AddComponentsToLanguageManager();
-    // 8.
     CreateSvsSelection();
     CreateExtensionManager();
     CreateCommentsWindow();
-    finishSavesAhead();
 }
 
-KelvoMainForm::~KelvoMainForm()
-{
-    if (g_fontDatabaseWarm.valid())
-        g_fontDatabaseWarm.wait();
-}
+KelvoMainForm::~KelvoMainForm() { StartupAhead::Finish(); }
 
 void KelvoMainForm::InitializeComponent()
 {
@@ -135,6 +85,7 @@ void KelvoMainForm::InitializeComponent()
     setWindowTitle(QStringLiteral("BRANTIX"));
     createMenus();
     createControls();
+    createAreas();
     // Client area 689 x 468, of which the menu bar takes the top. The controls are placed once
     // their texts are in (AddComponentsToLanguageManager): placing them measures text, which
     // waits for the font database, and nothing before that looks at where they are.
@@ -247,7 +198,7 @@ void KelvoMainForm::createControls()
     projectNameLbl = label("projectNameLbl", "Project loaded : ");
     projectNameLbl2 = label("projectNameLbl2", "Project name ");
     pictureBox1 = label("pictureBox1", "");
-    const QPixmap logo = QPixmap::fromImage(m_logoAhead.valid() ? m_logoAhead.get() : readLogo());
+    const QPixmap logo = QPixmap::fromImage(readLogo());
     if (!logo.isNull())
         pictureBox1->setPixmap(logo.scaled(247, 73, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     pictureBox1->setAlignment(Qt::AlignCenter);
@@ -347,54 +298,18 @@ void KelvoMainForm::SaveLanguageSettings()
     AppGlobals::Guard(this, [&] { m_settings.SaveLanguage(Languages::getInitLng()); });
 }
 
-void KelvoMainForm::saveParametersAhead()
-{
-    // The worker has a copy of the settings: the window goes on changing its own.
-    m_savesAhead = std::async(std::launch::async, [settings = m_settings, language = Languages::getInitLng()] {
-        std::vector<std::exception_ptr> failures;
-        for (const auto save : {&WorkspaceSettings::SaveDefaults, &WorkspaceSettings::SaveLanguage}) {
-            try {
-                (settings.*save)(language);
-            } catch (...) {
-                failures.push_back(std::current_exception());
-            }
-        }
-        return failures;
-    });
-}
-
-void KelvoMainForm::finishSavesAhead()
-{
-    if (!m_savesAhead.valid())
-        return;
-    for (const std::exception_ptr& failure : m_savesAhead.get())
-        AppGlobals::Guard(this, [&] { std::rethrow_exception(failure); });
-}
-
-void KelvoMainForm::guardAfterSavesAhead(const std::function<void()>& body)
-{
-    AppGlobals::Guard(this, [&] {
-        try {
-            body();
-        } catch (...) {
-            finishSavesAhead();
-            throw;
-        }
-    });
-}
-
 void KelvoMainForm::LoadExtensions()
 {
-    guardAfterSavesAhead([&] {
+    AppGlobals::Guard(this, [&] {
         m_settings.LoadExtensions();
         generateExtensionsButton();
     });
 }
 
 void KelvoMainForm::SaveExtensions() { AppGlobals::Guard(this, [&] { m_settings.SaveExtensions(); }); }
-void KelvoMainForm::LoadQgisSettings() { guardAfterSavesAhead([&] { m_settings.LoadQgis(); }); }
+void KelvoMainForm::LoadQgisSettings() { AppGlobals::Guard(this, [&] { m_settings.LoadQgis(); }); }
 void KelvoMainForm::SaveQgisSettings() { AppGlobals::Guard(this, [&] { m_settings.SaveQgis(); }); }
-void KelvoMainForm::LoadSvsSettings() { guardAfterSavesAhead([&] { m_settings.LoadSvs(); }); }
+void KelvoMainForm::LoadSvsSettings() { AppGlobals::Guard(this, [&] { m_settings.LoadSvs(); }); }
 void KelvoMainForm::SaveSvsSettings() { AppGlobals::Guard(this, [&] { m_settings.SaveSvs(); }); }
 
 void KelvoMainForm::loadWorkspaceSettings()

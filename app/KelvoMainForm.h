@@ -2,16 +2,10 @@
 #include "Project.h"
 #include "WorkspaceSettings.h"
 
-#include <QImage>
 #include <QMainWindow>
 #include <QString>
-#include <QStringList>
-#include <exception>
-#include <functional>
-#include <future>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QAction;
 class QLabel;
@@ -42,7 +36,7 @@ struct KelvoMainFormSettings {
 //   MainWindowLog              the log list, fed from any thread
 //   KelvoMainFormProject.cpp   the project commands; KelvoMainFormRun.cpp the simulation menu
 //   GraphWindowsArea, ProjectEditingArea, AddonsArea   one object per area, which the
-//                              handlers in KelvoMainFormPending.cpp forward to; each is given
+//                              handlers in KelvoMainFormAreas.cpp forward to; each is given
 //                              what it uses, never the window
 class KelvoMainForm : public QMainWindow {
     Q_OBJECT
@@ -108,7 +102,7 @@ public slots:
     void aboutToolStripMenuItem_Click();
 
     // Projects (KelvoMainFormProject.cpp), runs (KelvoMainFormRun.cpp), and the handlers that
-    // forward to an area object (KelvoMainFormPending.cpp).
+    // forward to an area object (KelvoMainFormAreas.cpp).
     void newProjectToolStripMenuItem_Click();
     void openProjectToolStripMenuItem_Click();
     void editCurrentProjectToolStripMenuItem_Click();
@@ -136,11 +130,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Start-up steps of the area objects (KelvoMainFormPending.cpp).
-    void CreateProjectEditor();   // step 1: before the window's controls are built
-    void CreateSvsSelection();    // step 8
-    void CreateExtensionManager(); // step 8
-    void CreateCommentsWindow();  // step 8
+    // Start-up steps of the area objects (KelvoMainFormAreas.cpp).
+    void CreateProjectEditor(); // before the window's controls are built
+    void createAreas();         // once the menus are built
+    void CreateSvsSelection();
+    void CreateExtensionManager();
+    void CreateCommentsWindow();
 
     void InitializeComponent();
     void createMenus();
@@ -148,14 +143,8 @@ private:
     void AddComponentsToLanguageManager();
     void KelvoMainForm_FormClosing();
     void layoutControls();
-    // Loads the settings files of a workspace just chosen.
+    // Loads the extension list, the QGIS and the SVS settings of the workspace.
     void loadWorkspaceSettings();
-    // Start-up's SaveParameters and SaveLanguageSettings, written on a worker while the window
-    // is built further. Their failures are reported when finished, or before any failure of a
-    // later step (guardAfterSavesAhead), so that the reports keep the order of the steps.
-    void saveParametersAhead();
-    void finishSavesAhead();
-    void guardAfterSavesAhead(const std::function<void()>& body);
 
     // File > Open project...'s dialog: stores the chosen file in launchParameter.
     bool openProjectDialog();
@@ -229,10 +218,6 @@ private:
     GraphWindowsArea* m_graphWindows = nullptr;
     ProjectEditingArea* m_projectEditing = nullptr;
     AddonsArea* m_addons = nullptr;
-
-    std::future<std::vector<std::exception_ptr>> m_savesAhead;
-    // The logo, read on a worker from the start of construction until the controls take it.
-    std::future<QImage> m_logoAhead;
 
     std::unique_ptr<MainWindowLog> m_log;
     SimulationRunner* m_simulationRunner = nullptr;

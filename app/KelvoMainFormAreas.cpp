@@ -1,4 +1,5 @@
-// Handlers and start-up steps whose work lives in an area object of the main window.
+// The main window's area objects: their creation at start-up, and the handlers that forward to
+// them.
 #include "KelvoMainForm.h"
 
 #include "AddonsArea.h"
@@ -9,8 +10,22 @@
 
 namespace Kelvo {
 
+void KelvoMainForm::CreateProjectEditor()
+{
+    m_projectEditing = new ProjectEditingArea(m_project, m_settings, this,
+                                              [this](const QString& path) { return update_proFile(path); });
+    m_projectEditing->createProjectEditor();
+}
+
+void KelvoMainForm::createAreas()
+{
+    m_graphWindows = new GraphWindowsArea(m_settings, this, windowToolStripMenuItem, [this] { SaveParameters(); });
+    m_addons = new AddonsArea(m_settings, this,
+                              {[this] { SaveExtensions(); }, [this] { SaveQgisSettings(); },
+                               [this] { SaveSvsSettings(); }, [this] { generateExtensionsButton(); }});
+}
+
 // Projects and comments.
-void KelvoMainForm::CreateProjectEditor() { m_projectEditing->createProjectEditor(); }
 void KelvoMainForm::CreateCommentsWindow() { m_projectEditing->createCommentsWindow(); }
 void KelvoMainForm::viewCommentsToolStripMenuItem_Click() { m_projectEditing->viewComments(); }
 
