@@ -110,18 +110,18 @@ void GraphWindowsArea::OpenGraphForm(Kind kind, Shape shape, Computation computa
                 return;
             listPath = dialog.selectedFiles();
         }
-        if (newGraphForm(kind, shape, listPath.first(), computation) != -1)
+        if (newGraphForm(kind, shape, listPath, computation) != -1)
             return;
         startFolder = workspace();
     }
 }
 
-int GraphWindowsArea::newGraphForm(Kind kind, Shape shape, const QString&, Computation computation)
+int GraphWindowsArea::newGraphForm(Kind kind, Shape shape, const QStringList& files, Computation computation)
 {
     const auto factory = m_factories.value(int(kind));
     if (!factory)
         return 0;
-    GraphForm* window = factory(shape, listPath, computation, m_dialogParent);
+    GraphForm* window = factory(shape, files, computation, m_dialogParent);
     if (computation == Computation::Default)
         window->HideErrorBarManager();
     int status = 0;

@@ -49,8 +49,8 @@ public:
 
     // Asks for the file or files and opens the window; Back in the window asks again.
     void OpenGraphForm(Kind kind, Shape shape, Computation computation, const QString& folder);
-    // Creates and loads the window on listPath and acts on its status, which it returns.
-    int newGraphForm(Kind kind, Shape shape, const QString& firstPath, Computation computation);
+    // Creates and loads the window on `files` and acts on its status, which it returns.
+    int newGraphForm(Kind kind, Shape shape, const QStringList& files, Computation computation);
     // Rebuilds the Window menu from the window list.
     void RefreshMenus();
     // A listed window was closed by the user.
@@ -63,7 +63,7 @@ public:
     void maximizeAll();
     void closeAll();
 
-    // The input files of the graph being opened.
+    // The input files chosen for the graph being opened (emptied at the start of each opening).
     const QStringList& ListPath() const { return listPath; }
     // The listed windows, in the order they were shown.
     QList<GraphForm*> GraphFormList() const;

@@ -340,7 +340,7 @@ void KelvoMainForm::KelvoMainForm_Load()
     projectNameLbl2->setText(QString(QLatin1String("")));
     Platform::Trace::WriteLine(QStringLiteral("Application started %1").arg(stamp()));
     if (launchParameter)
-        OpenProject();
+        OpenProject(*launchParameter);
     runToolStripMenuItem->menuAction()->setEnabled(!runToolStripMenuItem->actions().isEmpty());
 }
 

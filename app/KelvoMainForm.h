@@ -84,8 +84,9 @@ public:
     // First showing: attaches the log, logs the start, opens the command-line project.
     void KelvoMainForm_Load();
 
-    // Opens the project named by launchParameter (also at start-up for the command line).
-    void OpenProject();
+    // Opens the project file `projectFile` (File > Open project..., and the command line's at
+    // start-up): its folder becomes the workspace.
+    void OpenProject(const QString& projectFile);
     // Writes the project to `path` followed by ".pro"; false when it failed, which is reported
     // and leaves the old file as it was.
     bool update_proFile(const QString& path);
@@ -146,8 +147,8 @@ private:
     // Loads the extension list, the QGIS and the SVS settings of the workspace.
     void loadWorkspaceSettings();
 
-    // File > Open project...'s dialog: stores the chosen file in launchParameter.
-    bool openProjectDialog();
+    // File > Open project...'s dialog: the file chosen, or none.
+    std::optional<QString> openProjectDialog();
     // Hands the project to the project editor, shows it, then shows the project's name.
     void displayCurrentProject();
     // Shows the project editor with the project.
@@ -158,7 +159,7 @@ private:
     // The settings files' values (the workspace folder among them) and the open project.
     WorkspaceSettings m_settings;
     Project m_project;
-    // The project file to open: the command-line argument, later the file chosen to open.
+    // The project file opened at start-up (the command-line argument), later the file chosen.
     std::optional<QString> launchParameter;
 
     // ---- Controls (their object names are the label table's keys) ----

@@ -69,11 +69,13 @@ void KelvoMainForm::newProjectToolStripMenuItem_Click()
 
 void KelvoMainForm::openProjectToolStripMenuItem_Click()
 {
-    if (openProjectDialog())
-        OpenProject();
+    if (const std::optional<QString> path = openProjectDialog()) {
+        launchParameter = path;
+        OpenProject(*path);
+    }
 }
 
-bool KelvoMainForm::openProjectDialog()
+std::optional<QString> KelvoMainForm::openProjectDialog()
 {
     Platform::Dialogs::FileRequest request;
     request.title = Helper::LanguageHelper::FrenchIfFrancais(QStringLiteral("Select a project file (*.pro)"),
@@ -85,17 +87,15 @@ bool KelvoMainForm::openProjectDialog()
     const Platform::Dialogs::FileAnswer answer = Platform::Dialogs::Instance().OpenFile(this, request, false);
     QDir::setCurrent(currentFolder);
     if (answer.files.isEmpty())
-        return false;
-    launchParameter = answer.files.first();
-    return true;
+        return std::nullopt;
+    return answer.files.first();
 }
 
-void KelvoMainForm::OpenProject()
+void KelvoMainForm::OpenProject(const QString& projectFile)
 {
     // Nothing changes until the file has been read whole: a missing or unreadable file leaves
     // the workspace, its settings, the defaults file and the open project as they were.
-    const QString path = launchParameter ? Platform::Path::GetFullPath(*launchParameter)
-                                         : Platform::Path::Combine(m_settings.workspacePath, m_project.name());
+    const QString path = Platform::Path::GetFullPath(projectFile);
     if (!Platform::Path::FileExists(path)) {
         const QString text = Helper::LanguageHelper::FrenchIfFrancais(
             QStringLiteral("The project file \"%1\" does not exist."),
@@ -106,11 +106,8 @@ void KelvoMainForm::OpenProject()
     // The editor takes its snapshots of the project read, whatever fails next.
     if (!AppGlobals::Guard(this, [&] { m_project.read(path); }))
         return;
-    if (launchParameter) {
-        launchParameter = path;
-        setWorkplacePath(Platform::Path::GetDirectoryName(path));
-        loadWorkspaceSettings();
-    }
+    setWorkplacePath(m_project.folder());
+    loadWorkspaceSettings();
     AppGlobals::Guard(this, [&] {
         makeFolder(Platform::Path::Combine(m_settings.workspacePath, m_project.resultsFolderName()));
         projectNameLbl2->setText(m_project.name());
