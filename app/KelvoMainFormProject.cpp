@@ -108,9 +108,10 @@ void KelvoMainForm::OpenProject(const QString& projectFile)
         return;
     setWorkplacePath(m_project.folder());
     loadWorkspaceSettings();
+    // The name shown is the project's in memory, also when its results folder cannot be made.
+    projectNameLbl2->setText(m_project.name());
     AppGlobals::Guard(this, [&] {
         makeFolder(Platform::Path::Combine(m_settings.workspacePath, m_project.resultsFolderName()));
-        projectNameLbl2->setText(m_project.name());
         startToolStripMenuItem->setEnabled(true);
         editCurrentProjectToolStripMenuItem->setEnabled(true);
     });

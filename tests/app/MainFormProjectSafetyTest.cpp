@@ -118,6 +118,8 @@ TEST_F(MainFormProjectSafetyTest, CancelAfterAnOpenWhoseResultsFolderFailedKeeps
     }));
 
     ASSERT_EQ(dialogs->messages.size(), 1u); // the results folder
+    EXPECT_EQ(form->findChild<QLabel*>("projectNameLbl2")->text(), QString("b.pro"));
+    EXPECT_EQ(form->findChild<QLabel*>("projectNameLbl")->text(), QString("Project loaded : b.pro"));
     EXPECT_EQ(form->project().simulations(), QStringList({"B1", "m.exe", "c.txt\n", "", "ob\n"}));
     ASSERT_EQ(form->project().comments().size(), 1);
     ASSERT_EQ(form->project().comments()[0].size(), 1);
