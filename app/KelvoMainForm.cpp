@@ -40,9 +40,6 @@ constexpr int ClientHeight = 468;
 constexpr int MenuHeight = 24;
 
 QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
-} // namespace
-
-namespace {
 
 // The logo as QPixmap(":/logo.png") reads it, with the built-in PNG reader, but without first
 // asking every image plugin whether it reads PNG (none does).

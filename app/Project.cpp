@@ -8,15 +8,26 @@ namespace Kelvo {
 
 using namespace ProjectFile;
 
+namespace {
+
+[[noreturn]] void outOfRange()
+{
+    throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
+}
+
+} // namespace
+
 Project::Project(QObject* parent) : QObject(parent) {}
 
-Simulation Project::simulation(qsizetype index) const
+qsizetype Project::firstEntryOf(qsizetype index) const
 {
     const qsizetype first = index * EntryCount;
     if (index < 0 || first + EntryCount > m_simulations.size())
-        throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
-    return SimulationAt(m_simulations, first);
+        outOfRange();
+    return first;
 }
+
+Simulation Project::simulation(qsizetype index) const { return SimulationAt(m_simulations, firstEntryOf(index)); }
 
 void Project::setContent(const QStringList& simulations, const CommentListList& comments)
 {
@@ -46,9 +57,9 @@ void Project::appendSimulation(const QStringList& entries, const CommentList& co
 
 void Project::setSimulation(qsizetype index, const QStringList& entries)
 {
-    const qsizetype first = index * EntryCount;
-    if (index < 0 || first + EntryCount > m_simulations.size() || entries.size() != EntryCount)
-        throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
+    const qsizetype first = firstEntryOf(index);
+    if (entries.size() != EntryCount)
+        outOfRange();
     for (int e = 0; e < EntryCount; ++e)
         m_simulations[first + e] = entries[e];
     emit changed();
@@ -57,7 +68,7 @@ void Project::setSimulation(qsizetype index, const QStringList& entries)
 void Project::setCommentList(qsizetype index, const CommentList& comments)
 {
     if (index < 0)
-        throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
+        outOfRange();
     while (m_comments.size() <= index)
         m_comments << CommentList();
     m_comments[index] = comments;
@@ -66,10 +77,7 @@ void Project::setCommentList(qsizetype index, const CommentList& comments)
 
 void Project::removeSimulation(qsizetype index)
 {
-    const qsizetype first = index * EntryCount;
-    if (index < 0 || first + EntryCount > m_simulations.size())
-        throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
-    m_simulations.remove(first, EntryCount);
+    m_simulations.remove(firstEntryOf(index), EntryCount);
     if (index < m_comments.size())
         m_comments.removeAt(index);
     emit changed();

@@ -73,6 +73,9 @@ signals:
     void replaced();
 
 private:
+    // The position of simulation `index`'s first entry; throws when there is no such simulation.
+    qsizetype firstEntryOf(qsizetype index) const;
+
     QStringList m_simulations;
     CommentListList m_comments;
     QString m_name;
