@@ -42,7 +42,6 @@ public:
     bool WrongName() const { return wrongNameFlag; }
     bool DirectoryHasPath() const;
     bool InitFileHasFilePath() const;
-    Project* project() const { return m_project; }
     void SetWrongNameMessage();
 
     // The entries of a file box: its non-blank lines, each followed by "\n".

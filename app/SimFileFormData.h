@@ -35,7 +35,6 @@ public:
     // place, so that Cancel always brings back this project's own simulations and comments.
     void setProject(Project& project);
     Project& project() const { return *m_project; }
-    const QStringList& listTempFromData() const { return m_project->simulations(); }
     // The folder the entries are looked for in (the workspace).
     void setSelectedDirectory(const QString& folder) { _SelectedDirectory = folder; }
     QString SelectedDirectory() const { return _SelectedDirectory; }
