@@ -1,3 +1,5 @@
+#include "IOError.h"
+#include "LanguageScope.h"
 #include "SVSTrees.h"
 #include "ScriptedDialogs.h"
 #include "SvsExport.h"
@@ -6,7 +8,10 @@
 
 #include <QBuffer>
 #include <QLocale>
+#include <QMap>
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using Kelvo::SVSTrees;
@@ -273,4 +278,105 @@ TEST(TreesTest, ExportWritesEveryChosenYearThenTheIndex)
     QTemporaryDir fresh;
     EXPECT_FALSE(Kelvo::ExportSvsTreeLists(t, sel, QString(), fresh.path()));
     EXPECT_EQ(TestUtil::readBytes(fresh.filePath(QStringLiteral("SVS/TreeListIndex.SVS"))), "#TREELISTINDEX\r\n");
+}
+
+namespace {
+
+// Plot P2 in years 0, 5 and 10; plot P1 in the same years, with `bigYear10` trees in year 10.
+Trees twoPlots(int bigYear10 = 1)
+{
+    QByteArray dbh = Header;
+    for (int year : {0, 5, 10}) {
+        dbh += QByteArray::number(year) + " P2 1 400 1 12 SM 20 15 6 12 4 0.67 2 3.5 10\n";
+        const int count = year == 10 ? bigYear10 : 1;
+        for (int i = 0; i < count; ++i)
+            dbh += QByteArray::number(year) + " P1 1 400 " + QByteArray::number(i + 1) + " 5 EP 30 20 6 12 4 0.5 2 1 1\n";
+    }
+    return fromBytes(dbh, "P1 1 10 5\nP2 1 10 5\n");
+}
+
+// Every file of the SVS folder with its bytes (a folder shows as "<folder>").
+QMap<QString, QByteArray> svsFiles(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    const QDir svs(folder + QStringLiteral("/SVS"));
+    for (const QFileInfo& f : svs.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        files.insert(f.fileName(), f.isDir() ? QByteArray("<folder>") : TestUtil::readBytes(f.filePath()));
+    return files;
+}
+
+} // namespace
+
+TEST(TreesTest, AYearThatCannotBeWrittenLeavesTheLastExportWhole)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& svs)> breakIt;
+        const char* named; // the file the message names
+    } cases[] = {
+        {"a folder in place of a year's file",
+         [](const QString& svs) {
+             QFile::remove(svs + "/Year10.SVS");
+             QDir().mkpath(svs + "/Year10.SVS");
+         },
+         "SVS/Year10.SVS"},
+        {"a folder in place of the index", [](const QString& svs) {
+             QFile::remove(svs + "/TreeListIndex.SVS");
+             QDir().mkpath(svs + "/TreeListIndex.SVS/x");
+         },
+         "SVS/TreeListIndex.SVS"},
+        {"a full disk at the third year", [](const QString&) {}, "SVS/Year10.SVS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const bool fullDisk = std::string(c.what).find("full disk") != std::string::npos;
+        Trees t = twoPlots(fullDisk ? 40 : 1);
+        Kelvo::SVSSetup::InfoTrees sel{QStringLiteral("P2"), 1, {0, 5, 10}};
+        ASSERT_TRUE(Kelvo::ExportSvsTreeLists(t, sel, QStringLiteral("/ws/form.trf"), dir.path()));
+        c.breakIt(dir.filePath(QStringLiteral("SVS")));
+        const QMap<QString, QByteArray> before = svsFiles(dir.path());
+
+        sel.Plot_ID = QStringLiteral("P1");
+        try {
+            std::optional<TestUtil::FileSizeLimit> disk;
+            if (fullDisk)
+                disk.emplace(2000); // years 0 and 5 fit, year 10 does not
+            Kelvo::ExportSvsTreeLists(t, sel, QStringLiteral("/ws/form.trf"), dir.path());
+            ADD_FAILURE() << "no failure";
+        } catch (const Platform::IOError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains(dir.filePath(QString::fromLatin1(c.named)) + QLatin1Char('\''))) << message.toStdString();
+            EXPECT_TRUE(message.endsWith(QStringLiteral("Nothing was exported: the SVS files are as they were.")))
+                << message.toStdString();
+        }
+        // Byte for byte as before, and no draft left behind.
+        EXPECT_EQ(svsFiles(dir.path()), before);
+        EXPECT_TRUE(before.value(QStringLiteral("Year0.SVS")).startsWith("#PLOTORIGIN"));
+    }
+}
+
+TEST(TreesTest, ExportMessagesFollowTheLanguage)
+{
+    QTemporaryDir dir;
+    Trees t = fixtureTrees();
+    const Kelvo::SVSSetup::InfoTrees sel{QStringLiteral("P1"), 1, {0, 45}};
+    struct Case {
+        const char* language;
+        QString text;
+    } cases[] = {
+        {"English", QStringLiteral("Plot P1 1 has no tree in year 45: nothing was exported.")},
+        {"Deutsch", QStringLiteral("Plot P1 1 has no tree in year 45: nothing was exported.")},
+        {"Fran\xC3\xA7" "ais", QStringLiteral("La placette P1 1 n'a aucun arbre en l'ann\u00E9e 45 : rien n'a \u00E9t\u00E9 export\u00E9.")},
+    };
+    for (const Case& c : cases) {
+        LanguageScope lng(QString::fromUtf8(c.language));
+        try {
+            Kelvo::ExportSvsTreeLists(t, sel, QString(), dir.path());
+            ADD_FAILURE() << "no failure";
+        } catch (const Kelvo::NoTreesError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), c.text) << c.language;
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("SVS"))));
 }
