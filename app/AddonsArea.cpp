@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <stdexcept>
 
 namespace Kelvo {
@@ -36,6 +37,54 @@ QString qgisBinFolder(const QString& folder)
     if (Platform::Path::GetFileName(trimmed) == QStringLiteral("bin"))
         return folder;
     return Platform::Path::Combine(folder, QStringLiteral("bin"));
+}
+
+// The text of a program that would not start, worded as a model's is: the program, the
+// system's reason without the name of the call that failed, and what to check.
+enum class Started { Extension, Svs, Qgis };
+
+QString startFailure(Started kind, const QString& program, QString reason)
+{
+    reason.remove(QRegularExpression(QStringLiteral("^exec\\w*: ")));
+    const bool missing = !QFileInfo(program).isFile();
+    QString english, french;
+    switch (kind) {
+    case Started::Extension:
+        english = QStringLiteral("The extension program \"%1\" could not be started (%2). ");
+        french = QStringLiteral("Le programme d'extension \"%1\" n'a pas pu \u00EAtre lanc\u00E9 (%2). ");
+        if (missing) {
+            english += QStringLiteral("Check that it is still in the workspace, or add it again under Extensions > "
+                                      "Add/Delete extensions.");
+            french += QStringLiteral("V\u00E9rifiez qu'il est toujours dans l'espace de travail, ou ajoutez-le de nouveau "
+                                     "dans Extensions > Ajouter/Supprimer des extensions.");
+        }
+        break;
+    case Started::Svs:
+        english = QStringLiteral("The SVS program \"%1\" could not be started (%2). ");
+        french = QStringLiteral("Le programme SVS \"%1\" n'a pas pu \u00EAtre lanc\u00E9 (%2). ");
+        if (missing) {
+            english += QStringLiteral("Check the SVS folder under Visual add-ons > SVS > Setup...: it must hold %3.");
+            french += QStringLiteral("V\u00E9rifiez le dossier SVS dans Modules de visualisation > SVS > Configuration... : "
+                                     "il doit contenir %3.");
+        }
+        break;
+    case Started::Qgis:
+        english = QStringLiteral("The QGIS script \"%1\" could not be started (%2). ");
+        french = QStringLiteral("Le script QGIS \"%1\" n'a pas pu \u00EAtre lanc\u00E9 (%2). ");
+        if (missing) {
+            english += QStringLiteral("Check the QGIS folder under QGIS > Setup...: its \"bin\" folder must hold %3.");
+            french += QStringLiteral("V\u00E9rifiez le dossier QGIS dans QGIS > Configuration... : son dossier \u00AB bin \u00BB "
+                                     "doit contenir %3.");
+        }
+        break;
+    }
+    if (!missing) {
+        english += QStringLiteral("Check that it is a program and that it may be run (its run permission).");
+        french += QStringLiteral("V\u00E9rifiez que c'est bien un programme et qu'il peut \u00EAtre ex\u00E9cut\u00E9 "
+                                 "(droit d'ex\u00E9cution).");
+    }
+    const QString name = Platform::Path::GetFileName(program);
+    return LanguageHelper::FrenchIfFrancais(english, french).arg(program, reason, name);
 }
 
 } // namespace
@@ -58,7 +107,7 @@ void AddonsArea::createExtensionManager()
         m_extensionsData = new ExtensionsForm(m_dialogParent);
 }
 
-void AddonsArea::runAndWait(const QString& program, const QStringList& arguments)
+void AddonsArea::runAndWait(const QString& program, const QStringList& arguments, bool qgis)
 {
     QProcess process;
     // An absolute path, so that a bare name is never looked up on the search path.
@@ -69,7 +118,7 @@ void AddonsArea::runAndWait(const QString& program, const QStringList& arguments
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
     process.start();
     if (!process.waitForStarted(-1))
-        throw failure(process.errorString());
+        throw failure(startFailure(qgis ? Started::Qgis : Started::Extension, process.program(), process.errorString()));
     // The window waits for the program, as it always has.
     process.waitForFinished(-1);
 }
@@ -160,7 +209,7 @@ void AddonsArea::svsStart()
         viewer.setArguments({SVSTrees::IndexFileName()});
         viewer.setWorkingDirectory(folder);
         if (!viewer.startDetached())
-            throw failure(QStringLiteral("Could not start %1: %2").arg(*m_svsProgPath, viewer.errorString()));
+            throw failure(startFailure(Started::Svs, viewer.program(), viewer.errorString()));
     });
 }
 
@@ -209,7 +258,7 @@ void AddonsArea::qgisStart()
             Platform::Dialogs::Instance().MessageBox(m_dialogParent, missing);
             return;
         }
-        runAndWait(Platform::Path::Combine(folder, QgisScriptName()), {QStringLiteral("--project"), project});
+        runAndWait(Platform::Path::Combine(folder, QgisScriptName()), {QStringLiteral("--project"), project}, true);
     }, QStringLiteral("QGISstartToolStripMenuItem_Click "));
 }
 

@@ -59,7 +59,7 @@ public:
 
 private:
     // Starts a program in the current folder and waits for its end; throws when it cannot start.
-    void runAndWait(const QString& program, const QStringList& arguments);
+    void runAndWait(const QString& program, const QStringList& arguments, bool qgis = false);
 
     static void call(const std::function<void()>& f)
     {

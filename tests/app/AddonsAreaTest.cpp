@@ -204,6 +204,36 @@ TEST_F(AddonsTest, RunStartsTheWorkspaceProgramAndWaitsForIt)
     }
 }
 
+TEST_F(AddonsTest, AnExtensionThatCannotStartIsNamedWithWhatToCheck)
+{
+    // One that is gone, and one that may not be run (no run permission).
+    ASSERT_TRUE(TestUtil::writeBytes(ws.filePath(QStringLiteral("locked.exe")), "#!/bin/sh\n"));
+    startIn("missing.exe\r\nlocked.exe\r\n");
+    const QString prefix = QStringLiteral("EXTENSIONstartToolStripMenuItem_Click");
+    struct Case {
+        int item;
+        QString language;
+        QString text;
+    } cases[] = {
+        {0, QStringLiteral("English"),
+         prefix + QStringLiteral("The extension program \"%1\" could not be started (No such file or directory). Check that "
+                                 "it is still in the workspace, or add it again under Extensions > Add/Delete extensions.")},
+        {0, Francais(),
+         prefix + QStringLiteral("Le programme d'extension \"%1\" n'a pas pu \u00EAtre lanc\u00E9 (No such file or "
+                                 "directory). V\u00E9rifiez qu'il est toujours dans l'espace de travail, ou ajoutez-le de "
+                                 "nouveau dans Extensions > Ajouter/Supprimer des extensions.")},
+        {1, QStringLiteral("Deutsch"),
+         prefix + QStringLiteral("The extension program \"%1\" could not be started (Permission denied). Check that it is "
+                                 "a program and that it may be run (its run permission).")},
+    };
+    for (const Case& c : cases) {
+        LanguageScope lng(c.language);
+        form->findChild<QMenu*>("runToolStripMenuItem")->actions().at(c.item)->trigger();
+        EXPECT_EQ(dialogs->messages.back().text, c.text.arg(form->findChild<QMenu*>("runToolStripMenuItem")->actions().at(c.item)->objectName()));
+    }
+    EXPECT_EQ(dialogs->messages.size(), std::size(cases));
+}
+
 class SvsTest : public AddonsTest {
 protected:
     QString svsFolder;
@@ -323,6 +353,65 @@ TEST_F(SvsTest, StartWithoutYearsOrWithoutTheViewerSaysWhatIsMissing)
     EXPECT_EQ(TestUtil::readBytes(inCwd("SVS/TreeListIndex.SVS")), "#TREELISTINDEX\r\n\"Plot_ID P1, Plot 1, Year 0.\" \"SVS/Year0.SVS\"\r\n");
 }
 
+TEST_F(SvsTest, AViewerThatCannotStartIsNamedWithWhatToCheck)
+{
+    startIn();
+    const QString viewer = svsFolder + "/winsvs.exe";
+    ASSERT_TRUE(TestUtil::writeBytes(viewer, "not a program")); // no run permission
+    setUp(0);
+    form->addons().infoTrees().YearList = {0};
+    struct Case {
+        QString language;
+        QString text;
+    } cases[] = {
+        {QStringLiteral("English"), QStringLiteral("The SVS program \"%1\" could not be started (Permission denied). Check "
+                                                   "that it is a program and that it may be run (its run permission).")},
+        {Francais(), QStringLiteral("Le programme SVS \"%1\" n'a pas pu \u00EAtre lanc\u00E9 (Permission denied). V\u00E9rifiez "
+                                    "que c'est bien un programme et qu'il peut \u00EAtre ex\u00E9cut\u00E9 (droit "
+                                    "d'ex\u00E9cution).")},
+    };
+    for (const Case& c : cases) {
+        LanguageScope lng(c.language);
+        form->SVSStartToolStripMenuItem1_Click();
+        EXPECT_EQ(dialogs->messages.back().text, c.text.arg(viewer));
+    }
+    // The files were written before the start failed.
+    EXPECT_TRUE(QFileInfo::exists(inCwd("SVS/Year0.SVS")));
+}
+
+TEST_F(SvsTest, AYearThatCannotBeWrittenKeepsTheLastExportAndStartsNothing)
+{
+    startIn();
+    const QString viewer = svsFolder + "/winsvs.exe";
+    installFake(QStringLiteral("fake_svs"), viewer, 0);
+    setUp(0);
+    // Plot Q7 3 first, year 0.
+    form->addons().infoTrees() = Kelvo::SVSSetup::InfoTrees{QStringLiteral("Q7"), 3, {0}};
+    form->SVSStartToolStripMenuItem1_Click();
+    ASSERT_TRUE(dialogs->messages.empty());
+    QElapsedTimer t;
+    t.start();
+    while (!finished(viewer) && t.elapsed() < 10000)
+        QThread::msleep(50);
+    ASSERT_TRUE(finished(viewer));
+    QFile::remove(viewer + ".record");
+    const QByteArray index = TestUtil::readBytes(inCwd("SVS/TreeListIndex.SVS"));
+    const QByteArray year0 = TestUtil::readBytes(inCwd("SVS/Year0.SVS"));
+    ASSERT_TRUE(index.contains("Plot_ID Q7"));
+
+    // Then P1 1 in years 0 and 10, while a folder stands where year 10 goes.
+    QDir().mkpath(inCwd("SVS/Year10.SVS"));
+    form->addons().infoTrees() = Kelvo::SVSSetup::InfoTrees{QStringLiteral("P1"), 1, {0, 10}};
+    form->SVSStartToolStripMenuItem1_Click();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_TRUE(dialogs->messages[0].text.contains(inCwd("SVS/Year10.SVS"))) << dialogs->messages[0].text.toStdString();
+    EXPECT_TRUE(dialogs->messages[0].text.endsWith(QStringLiteral("Nothing was exported: the SVS files are as they were.")));
+    EXPECT_EQ(TestUtil::readBytes(inCwd("SVS/TreeListIndex.SVS")), index);
+    EXPECT_EQ(TestUtil::readBytes(inCwd("SVS/Year0.SVS")), year0);
+    QThread::msleep(300);
+    EXPECT_TRUE(record(viewer).isEmpty()); // not started
+}
+
 TEST_F(SvsTest, AnInputFileThatCannotBeReadIsReportedAtSetUp)
 {
     startIn();
@@ -438,6 +527,10 @@ TEST_F(QgisTest, StartRunsTheScriptOnTheProjectAndWaits)
     form->QGISstartToolStripMenuItem_Click(); // the folder has no script yet
     ASSERT_EQ(dialogs->messages.size(), 2u);
     EXPECT_TRUE(dialogs->messages[1].text.startsWith(QStringLiteral("QGISstartToolStripMenuItem_Click ")));
+    EXPECT_EQ(dialogs->messages[1].text,
+              QStringLiteral("QGISstartToolStripMenuItem_Click The QGIS script \"%1\" could not be started (No such file or "
+                             "directory). Check the QGIS folder under QGIS > Setup...: its \"bin\" folder must hold qgis-ltr.bat.")
+                  .arg(script));
 
     installFake(QStringLiteral("fake_qgis"), script);
     form->QGISstartToolStripMenuItem_Click();
