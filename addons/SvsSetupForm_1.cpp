@@ -156,6 +156,9 @@ void SvsSetupForm_1::buttonOK_Click()
         invalid += folder + QLatin1Char('\n');
     if (!FileExists(treeForm))
         invalid += treeForm + QLatin1Char('\n');
+    // A typed path gets the picker's check: "../x.trf" or a full path may lead out of the workspace.
+    else if (!IsInside(treeForm, m_workspace))
+        outside += QDir::cleanPath(treeForm) + QLatin1Char('\n');
     for (const QString& file : {plots, dbh}) {
         if (!FileExists(file))
             invalid += file + QLatin1Char('\n');

@@ -238,6 +238,37 @@ TEST_F(SvsPathsTest, TreeFormOutsideTheWorkspaceIsNotShownAndNotTaken)
     EXPECT_EQ(d->textBoxTrfFile->text(), QStringLiteral("forms/a.trf"));
 }
 
+TEST_F(SvsPathsTest, ATypedTreeFormOutsideTheWorkspaceIsRefusedAsThePickerRefusesIt)
+{
+    struct Case {
+        QString typed;
+        bool taken;
+    } cases[] = {
+        {QStringLiteral("../ws2/c.trf"), false},
+        {outside + "/c.trf", false}, // a full path elsewhere
+        {QStringLiteral("forms/../b.trf"), true},
+        {ws + "/forms/a.trf", true}, // a full path in the workspace
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        dialogs.messages.clear();
+        auto d = open(std::nullopt, ws + "/plots.txt", ws + "/trees.txt");
+        d->textBoxTrfFile->setText(c.typed);
+        d->buttonOK_Click();
+        if (c.taken) {
+            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_EQ(d->result(), QDialog::Accepted);
+            continue;
+        }
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text,
+                  QStringLiteral("These files are not in the workspace(") + ws + ")\n\n" + outside + "/c.trf\n");
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        EXPECT_FALSE(d->PlotsInfoFile());
+        EXPECT_FALSE(d->SelectedSVSFilePath());
+    }
+}
+
 TEST_F(SvsPathsTest, InvalidThenOutsideMessagesAndNothingStored)
 {
     // A sibling folder whose name starts like the workspace's is outside it.
