@@ -63,7 +63,9 @@ void reportParserError(const YAML::ParserException& e) { Kelvo::AppGlobals::Repo
 // One YAML document as a light read-only tree, built from the parser's events. The label files
 // are read once per load and thrown away: the parser's own node graph costs several times more
 // to build and to walk. Lookups follow YAML::Node's: a map gives the value of its first scalar
-// key equal to the one asked for; an alias shares the anchored node.
+// key equal to the one asked for; an alias shares the anchored node, and every entry that takes
+// its text shares one copy of it, so a file cannot grow in memory past its own size by aliasing
+// one large text many times.
 class Document : public YAML::EventHandler {
 public:
     enum class Kind { Undefined, Null, Scalar, Sequence, Map };
@@ -78,6 +80,14 @@ public:
         bool IsSequence() const { return kind() == Kind::Sequence; }
         bool IsMap() const { return kind() == Kind::Map; }
         const std::string& Scalar() const { return m_doc->m_nodes[m_index].scalar; }
+        // The scalar as text, decoded once per node: every use of an alias shares it.
+        QString Text() const
+        {
+            const Item& item = m_doc->m_nodes[m_index];
+            if (!item.text)
+                item.text = fromAnsi(item.scalar);
+            return *item.text;
+        }
         std::size_t size() const { return IsSequence() ? children().size() : 0; }
         Node operator[](std::size_t i) const { return i < size() ? Node(m_doc, children()[i]) : Node(); }
         Node operator[](const std::string& key) const
@@ -142,11 +152,14 @@ private:
         Kind kind;
         std::string scalar;
         std::vector<int> children; // a map's keys and values, alternating
+        // Decoded on first use (by one thread at a time: the worker that parses ahead is done
+        // before the UI thread takes its document).
+        mutable std::optional<QString> text;
     };
 
     int add(Kind kind)
     {
-        m_nodes.push_back({kind, {}, {}});
+        m_nodes.push_back({kind, {}, {}, {}});
         return static_cast<int>(m_nodes.size()) - 1;
     }
     void place(int index, YAML::anchor_t anchor)
@@ -182,7 +195,7 @@ QString textOf(const Node& element, const char* key, const QString& file, const 
     if (!value.IsScalar())
         throw LanguagesError(QStringLiteral("%1: the \"%4\" of entry %2 of the language \"%3\" is not a text.")
                                  .arg(file).arg(index + 1).arg(lng, QString::fromLatin1(key)));
-    return fromAnsi(value.Scalar());
+    return value.Text();
 }
 
 Node sectionOf(const Node& doc, const QString& lng, const QString& file)
@@ -429,7 +442,7 @@ void Languages::LoadLanguages(QComboBox* languageSelection)
             if (!language.IsDefined() || !language.IsScalar())
                 throw LanguagesError(QStringLiteral("%1: entry %2 of \"DispLng\" has no \"language\".")
                                          .arg(InterfaceFileName()).arg(i + 1));
-            names << fromAnsi(language.Scalar());
+            names << language.Text();
         }
     } catch (const LanguagesError&) {
         throw;

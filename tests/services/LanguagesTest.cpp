@@ -175,6 +175,38 @@ TEST_F(LanguagesTest, ReadsTheYamlFormsAHandWrittenFileUses)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(LanguagesTest, EntriesThatAliasOneTextShareIt)
+{
+    // However often a file aliases a text, the table holds it once: a small file cannot make the
+    // program take memory out of all proportion to its size.
+    write(QStringLiteral("Interface.lng"), readBytes(fixture(QStringLiteral("languages/aliases.lng"))));
+    write(QStringLiteral("Species.lng"), "English:\n"
+                                         "  - {code: a, name: &n \"Acer saccharum, sugar maple\", sciname: *n}\n"
+                                         "  - {code: b, name: \"\", sciname: *n}\n");
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "parsed ahead" : "parsed at the load");
+        if (ahead)
+            Languages::PreloadLabelFiles(QStringLiteral("English"));
+        Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+        ASSERT_EQ(Languages::LabelTable().size(), 21 + 2);
+        const QString first = *Languages::Text(QStringLiteral("first"));
+        EXPECT_EQ(first.size(), 60 * 37 - 1);
+        EXPECT_TRUE(first.startsWith(QStringLiteral("A long text that many entries share. A long")));
+        for (int i = 1; i <= 20; ++i)
+            for (const char* field : {"text", "desc"}) {
+                const QString text = *Languages::Text(QStringLiteral("alias%1").arg(i), QString::fromLatin1(field));
+                EXPECT_EQ(text, first);
+                EXPECT_EQ(text.constData(), first.constData()) << "alias" << i << " " << field << " is a copy";
+            }
+        const QString maple = *Languages::Text(QStringLiteral("a"), QStringLiteral("name"));
+        EXPECT_EQ(maple, QStringLiteral("Acer saccharum, sugar maple"));
+        for (const char* code : {"a", "b"})
+            for (const char* field : {"name", "sciname"})
+                EXPECT_EQ(Languages::Text(QString::fromLatin1(code), QString::fromLatin1(field))->constData(), maple.constData())
+                    << code << " " << field;
+    }
+}
+
 TEST_F(LanguagesTest, FilesParsedAheadAreUsedOnlyWhileUnchanged)
 {
     // Unchanged since the parse ahead: its texts.
