@@ -24,7 +24,7 @@ AboutForm::AboutForm(QWidget* owner)
     big.setPointSizeF(big.pointSizeF() * 1.4);
     label1->setFont(big);
     label1->adjustSize();
-    // Centred on the box, as its designer place (119, 20) is for the short program name.
+    // Centred on the box whatever the font: a fixed place centres only one width of the name.
     label1->move((305 - label1->width()) / 2, 20);
 
     // Centred at the top: its text is longer in French.

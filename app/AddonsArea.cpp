@@ -119,7 +119,7 @@ void AddonsArea::runAndWait(const QString& program, const QStringList& arguments
     process.start();
     if (!process.waitForStarted(-1))
         throw failure(startFailure(qgis ? Started::Qgis : Started::Extension, process.program(), process.errorString()));
-    // The window waits for the program, as it always has.
+    // The window waits until the program ends; log lines posted meanwhile appear then.
     process.waitForFinished(-1);
 }
 

@@ -210,15 +210,15 @@ void KelvoMainForm::layoutControls()
 {
     if (!centralWidget())
         return;
-    // The designer places controls in the whole client area; the central widget starts below the menu.
+    // The control places are given in the whole client area; the central widget starts below the menu.
     const int w = centralWidget()->width() > 0 ? centralWidget()->width() : ClientWidth;
     const int h = centralWidget()->height() > 0 ? centralWidget()->height() : ClientHeight - MenuHeight;
     const int stretch = w - ClientWidth;
     // A caption longer than its designed width (French, or a larger font) pushes its value right.
     workplaceLbl->adjustSize();
     workplaceLbl->move(12, 38 - MenuHeight);
-    // The project caption label also holds the project's name; like the designer's fixed-width
-    // label it is cut after the caption, and the name shows once, in the value label beside it.
+    // The project caption label also holds the project's name; it is cut after the caption, so
+    // that the name shows once, in the value label beside it.
     const QString projectCaption =
         Languages::Text(QStringLiteral("projectNameLbl")).value_or(QStringLiteral("Project loaded : "));
     const int projectCaptionWidth = projectNameLbl->fontMetrics().horizontalAdvance(projectCaption);

@@ -8,9 +8,10 @@ class QMenuBar;
 
 namespace Platform {
 
-// Builds a window's menus the way its designer names them: a menu or an item is created, named
-// (its objectName, which is also its label key) and given its text in one call, and an item is
-// connected to its handler in the same call. Menus show their items' tool tips.
+// Builds a window's menus so that no item goes without its label key or its handler: a menu or
+// an item is created, named (its objectName, which is also its label key) and given its text in
+// one call, and an item is connected to its handler in the same call. Menus show their items'
+// tool tips.
 class MenuBuilder {
 public:
     explicit MenuBuilder(QMenuBar* bar);

@@ -19,7 +19,7 @@
 
 // Every component that the shell's dialogs register finds a text in the delivered label file, in
 // each language it offers; and each dialog registers what its window lists (a missing key would
-// leave the English designer text in a French interface).
+// leave the English text the control is built with in a French interface).
 TEST(DialogLabels, EveryRegisteredComponentHasATextInEachLanguage)
 {
     TestUtil::ScopedCurrentDir here(QStringLiteral(BRANTIX_SOURCE_DIR "/resources"));

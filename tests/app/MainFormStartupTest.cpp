@@ -47,7 +47,7 @@ TEST_F(MainFormTest, DefaultsFileRules)
         EXPECT_EQ(defaults(), utf8(expectedWs) + "\r\n" + utf8(c.language) + "\r\n");
         EXPECT_EQ(readBytes(QDir(expectedWs).filePath(QStringLiteral("$Language_BRANTIX.txt"))), utf8(c.language) + "\r\n");
         if (c.language.isEmpty()) {
-            // No section of that name: reported once; designer texts; text pairs give nothing.
+            // No section of that name: reported once; the built-in English texts stay; text pairs give nothing.
             ASSERT_EQ(dialogs->messages.size(), 1u);
             EXPECT_TRUE(dialogs->messages[0].text.contains(QStringLiteral("Interface.lng")));
             EXPECT_EQ(form->findChild<QMenu*>("fileTsItem")->title(), QStringLiteral("&File"));
@@ -68,7 +68,7 @@ TEST_F(MainFormTest, BrokenLabelFileWithoutDefaultsStillSetsTheWorkspace)
     EXPECT_EQ(form->findChild<QMenu*>("fileTsItem")->title(), QStringLiteral("&File"));
     EXPECT_EQ(defaults(), utf8(exe.path()) + "\r\nEnglish\r\n");
 
-    // Incomplete: the language has no list of its own. Reported, designer texts, workspace set.
+    // Incomplete: the language has no list of its own. Reported, built-in texts, workspace set.
     form.reset();
     dialogs->messages.clear();
     QFile::remove(defaultsPath());
