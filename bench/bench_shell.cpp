@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -84,6 +85,7 @@ QStringList projectOf(int n)
     return sims;
 }
 
+// Displayed again, as after each use of the simulation dialog, a Cancel or a Save.
 void BM_ProjectEditorDisplay(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -102,6 +104,31 @@ void BM_ProjectEditorDisplay(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ProjectEditorDisplay)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The first display of a project in an editor that has shown none yet: the drop-down gets all
+// its items.
+void BM_ProjectEditorFirstDisplay(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    QTemporaryDir folder;
+    Kelvo::Project project;
+    project.setSimulations(projectOf(n));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto editor = std::make_unique<Kelvo::SimFileFormData>();
+        editor->setProject(project);
+        editor->setSelectedDirectory(folder.path());
+        state.ResumeTiming();
+        editor->displayData();
+        state.PauseTiming();
+        if (editor->simdatatoolstripEdit->actions().size() != n)
+            state.SkipWithError("the editor did not list the project");
+        editor.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ProjectEditorFirstDisplay)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
