@@ -106,7 +106,8 @@ void BM_ProjectEditorDisplay(benchmark::State& state)
 BENCHMARK(BM_ProjectEditorDisplay)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The first display of a project in an editor that has shown none yet: the drop-down gets all
-// its items.
+// its items. Qt adds a menu's items one at a time, each after a pass over those already there,
+// so this filling stays quadratic inside Qt; the editor's own work is linear.
 void BM_ProjectEditorFirstDisplay(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
