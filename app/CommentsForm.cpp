@@ -12,7 +12,10 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace Kelvo {
@@ -64,6 +67,7 @@ CommentsForm::CommentsForm(QWidget* parent)
     button1->setObjectName(QStringLiteral("button1"));
     button1->resize(75, 23);
     connect(button1, &QPushButton::clicked, this, &CommentsForm::button1_Click);
+    connect(panel1->verticalScrollBar(), &QScrollBar::valueChanged, this, &CommentsForm::revealRowsNearView);
 
 }
 
@@ -93,18 +97,38 @@ void CommentsForm::resizeEvent(QResizeEvent* event)
     const int w = width(), h = height();
     panel1->setGeometry(12, 12, std::max(472, w - 24), std::max(236, h - 12 - 12 - 23 - 12));
     button1->move((w - button1->width()) / 2, h - 12 - button1->height());
+    revealRowsNearView();
 }
 
 void CommentsForm::Reload()
 {
-    for (QWidget* child : rows->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        delete child;
     // The one-simulation rows are shown with the lists, never added to them: a second load
     // shows each row once.
     CommentListList shown = _listlistOfComment;
     if (!_listOFComment.isEmpty())
         shown << _listOFComment;
-    layoutRows(shown);
+
+    // The rows are built in a new panel content that is not on screen yet and put in place of
+    // the old one at once. Each widget that appears in a shown window costs Qt a pass over all
+    // its siblings when it is painted, so a project's whole list shown at once is quadratic: in
+    // view mode only the rows near the visible part are shown, the others as the panel scrolls
+    // to them.
+    const int across = panel1->horizontalScrollBar()->value();
+    const int down = panel1->verticalScrollBar()->value();
+    auto content = std::make_unique<QWidget>();
+    content->setObjectName(QStringLiteral("rows"));
+    m_byTop.clear();
+    try {
+        layoutRows(*content, shown);
+    } catch (...) {
+        m_byTop.clear(); // they go with the content
+        throw;
+    }
+    rows = content.release();
+    panel1->setWidget(rows); // deletes the old content
+    panel1->horizontalScrollBar()->setValue(across);
+    panel1->verticalScrollBar()->setValue(down);
+    revealRowsNearView();
 
     const std::optional<QString> caption =
         _editable ? LanguageHelper::StrictText(QStringLiteral("Edits comments"), QString::fromUtf8("Éditer les commentaires"))
@@ -117,8 +141,11 @@ void CommentsForm::Reload()
     }
 }
 
-void CommentsForm::layoutRows(const CommentListList& lists)
+void CommentsForm::layoutRows(QWidget& content, const CommentListList& lists)
 {
+    // One label measures every comment text: the width it needs when bordered and sized to it.
+    QLabel measure;
+    measure.setFrameShape(QFrame::Box);
     int y = 0;
     QList<QWidget*> boxes;
     int widest = 360;
@@ -130,7 +157,7 @@ void CommentsForm::layoutRows(const CommentListList& lists)
             if (row->ComponentType == 0) {
                 if (y != 0)
                     y += 26;
-                auto* title = new QLabel(list.first() ? list.first()->SimulationName : row->SimulationName, rows);
+                auto* title = new QLabel(list.first() ? list.first()->SimulationName : row->SimulationName, &content);
                 title->setFont(sansSerif(14.25, false, true));
                 title->adjustSize();
                 title->move(205, y);
@@ -138,23 +165,23 @@ void CommentsForm::layoutRows(const CommentListList& lists)
             }
             if (lastKind != row->ComponentType) {
                 y += 26;
-                auto* head = new QLabel(heading(row->ComponentType), rows);
+                auto* head = new QLabel(heading(row->ComponentType), &content);
                 head->setFont(sansSerif(8.25, true));
                 // Bold French headings need a few pixels more than 157 in the fonts found here.
                 head->setGeometry(0, y, std::max(157, head->sizeHint().width()), 13);
                 lastKind = row->ComponentType;
             }
-            auto* line = new QLabel(row->Component_Text, rows);
+            auto* line = new QLabel(row->Component_Text, &content);
             line->setGeometry(12, y + 15, 182, 13);
             QWidget* box;
             if (_editable) {
-                auto* edit = new QLineEdit(row->Text, rows);
+                auto* edit = new QLineEdit(row->Text, &content);
                 edit->setObjectName(BoxKey(*row));
                 // One row is 26 pixels: the box of the next line must not overlap this one.
                 edit->resize(edit->width(), 20);
                 box = edit;
             } else {
-                auto* label = new QLabel(row->Text, rows);
+                auto* label = new QLabel(row->Text, &content);
                 label->setFrameShape(QFrame::Box);
                 label->setAutoFillBackground(true);
                 QPalette p = label->palette();
@@ -164,9 +191,7 @@ void CommentsForm::layoutRows(const CommentListList& lists)
                 box = label;
             }
             box->move(200, y + 12);
-            // The width the text needs in a bordered label sized to it.
-            QLabel measure(row->Text);
-            measure.setFrameShape(QFrame::Box);
+            measure.setText(row->Text);
             widest = std::max(widest, measure.sizeHint().width());
             boxes << box;
             y += 26;
@@ -176,15 +201,37 @@ void CommentsForm::layoutRows(const CommentListList& lists)
         box->setMinimumSize(widest, 17);
         box->resize(widest, std::max(box->height(), 17));
     }
-    // Children made after the window is shown stay hidden until shown themselves, and hidden
-    // ones count for no size: a refresh of the open window would show an empty panel.
+    // The content is not shown yet: its rows appear with it, in view mode once revealed.
     QRect extent(0, 0, 1, 1);
-    for (QWidget* child : rows->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        child->show();
+    m_tallest = 0;
+    for (QWidget* child : content.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         extent |= child->geometry();
+        if (!_editable) {
+            child->setVisible(false);
+            m_byTop.emplace_back(child->y(), child);
+            m_tallest = std::max(m_tallest, child->height());
+        }
     }
-    rows->resize(extent.right() + 12, extent.bottom() + 12);
+    std::stable_sort(m_byTop.begin(), m_byTop.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    content.resize(extent.right() + 12, extent.bottom() + 12);
     setMinimumSize(630, 320);
+}
+
+void CommentsForm::revealRowsNearView()
+{
+    if (m_byTop.empty())
+        return;
+    // Three screens: the visible one and one on each side, so that a scroll by a page finds its
+    // rows already there.
+    const int screen = std::max(panel1->viewport()->height(), 400);
+    const int top = panel1->verticalScrollBar()->value() - screen - m_tallest;
+    const int bottom = panel1->verticalScrollBar()->value() + 2 * screen;
+    auto it = std::lower_bound(m_byTop.begin(), m_byTop.end(), top,
+                               [](const auto& entry, int y) { return entry.first < y; });
+    for (; it != m_byTop.end() && it->first < bottom; ++it)
+        if (it->second->isHidden())
+            it->second->setVisible(true);
 }
 
 void CommentsForm::applyTexts()

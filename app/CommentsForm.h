@@ -2,6 +2,8 @@
 #include "Comment.h"
 
 #include <QDialog>
+#include <utility>
+#include <vector>
 
 class QPushButton;
 class QScrollArea;
@@ -44,13 +46,19 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void layoutRows(const CommentListList& lists);
+    void layoutRows(QWidget& content, const CommentListList& lists);
+    // View mode: shows the rows within a few screens of the visible part of the panel.
+    void revealRowsNearView();
     void applyTexts();
 
     bool _editable = false;
     CommentList _listOFComment;
     CommentListList _listlistOfComment;
     bool m_placed = false;
+    // View mode: the rows' widgets by their top, and the tallest of them; a row stays hidden
+    // until the panel is scrolled near it.
+    std::vector<std::pair<int, QWidget*>> m_byTop;
+    int m_tallest = 0;
 };
 
 } // namespace Kelvo

@@ -136,7 +136,9 @@ int GraphWindowsArea::newGraphForm(Kind kind, Shape shape, const QStringList& fi
         connect(window, &GraphForm::closed, this, [this, window] { graphForm_Close(window); });
         graphFormList << QPointer<GraphForm>(window);
         // Shown without an owner: the main window may come in front of it. It stays the main
-        // window's child, so that it goes when the main window goes.
+        // window's child, so that it goes when the main window goes; and, being without an
+        // owner, it is told not to keep the program running once the main window has closed.
+        window->setAttribute(Qt::WA_QuitOnClose, false);
         window->winId();
         if (QWindow* handle = window->windowHandle())
             handle->setTransientParent(nullptr);
@@ -238,7 +240,11 @@ void GraphWindowsArea::openGraphicFile()
         AppGlobals::ReportError(m_dialogParent, message);
         return;
     }
-    AppGlobals::Guard(m_dialogParent, [&] { (new LineGraphForm(path, m_dialogParent))->show(); });
+    AppGlobals::Guard(m_dialogParent, [&] {
+        auto* window = new LineGraphForm(path, m_dialogParent);
+        window->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with the main window
+        window->show();
+    });
 }
 
 } // namespace Kelvo

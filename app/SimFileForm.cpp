@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -124,8 +125,13 @@ SimFileForm::SimFileForm(QWidget* parent)
     simfileBtnSelectInputThinFile = button(this, "simfileBtnSelectInputThinFile", "Select...", {355, 264, 75, 24});
     simfileOutPutlbl = label(this, "simfileOutPutlbl", "Output file(s)", {12, 330, 330, 16});
     textBox4 = box<QPlainTextEdit>(this, "textBox4", {12, 348, 337, 60});
-    for (QPlainTextEdit* lines : {textBox2, textBox5, textBox4})
+    // A line is a file name, never holds a tab: Tab and Ctrl+Tab move the focus on, as in every
+    // dialog, so that the boxes and buttons below are reached from the keyboard.
+    for (QPlainTextEdit* lines : {textBox2, textBox5, textBox4}) {
         lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+        lines->setTabChangesFocus(true);
+        lines->installEventFilter(this);
+    }
 
     simfileBtnComments = button(this, "simfileBtnComments", "Comments", {12, 414, 90, 24});
     simfileBtnDelete = button(this, "simfileBtnDelete", "Delete", {108, 414, 75, 24});
@@ -158,6 +164,19 @@ SimFileForm::SimFileForm(QWidget* parent)
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+bool SimFileForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The platform moves the focus on Tab and Shift+Tab alone; with Ctrl the box would take the key.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QPlainTextEdit*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::ControlModifier) && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SimFileForm::setSelectedDirectory(const QString& folder)

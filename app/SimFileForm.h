@@ -86,6 +86,10 @@ public slots:
     void simfileBtnCancel_Click();
     void simfileBtnComments_Click();
 
+protected:
+    // Ctrl+Tab and Ctrl+Shift+Tab in a multi-line box move the focus like Tab and Shift+Tab.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The chosen file, or "" when the open dialog was cancelled.
     QString pickFile(const QString& title, const QString& filter, const QString& extension);

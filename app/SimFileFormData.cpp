@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace Kelvo {
@@ -74,8 +75,7 @@ SimFileFormData::SimFileFormData(QWidget* parent)
     layout->addLayout(buttons);
 
     connect(simdatatoolstripAdd, &QAction::triggered, this, &SimFileFormData::simdatatoolstripAdd_Click);
-    connect(simdatatoolstripEdit, &QMenu::triggered, this,
-            [this](QAction* item) { editSimulation(simdatatoolstripEdit->actions().indexOf(item) + 1); });
+    connectEditMenu(simdatatoolstripEdit);
     connect(simdatabtnSAVE, &QPushButton::clicked, this, &SimFileFormData::simdatabtnSAVE_Click);
     connect(simdatabtnCANCEL, &QPushButton::clicked, this, &SimFileFormData::simdatabtnCANCEL_Click);
 
@@ -138,9 +138,15 @@ void SimFileFormData::displayData()
         french ? QStringLiteral("\tFichier d'Intervention") : QStringLiteral("\tIntervention file"),
         french ? QStringLiteral("\tExtrant") : QStringLiteral("\tOutput file"),
     };
+    // Appended in place: a copy of the whole list at each missing file made a large project's
+    // display quadratic.
     auto missing = [this](const QString& entry) {
-        if (!Platform::Path::FileExists(Platform::Path::Combine(_SelectedDirectory, entry)))
-            _filesWhoDontExist = _filesWhoDontExist.value_or(QString()) + entry + QLatin1Char('\n');
+        if (Platform::Path::FileExists(Platform::Path::Combine(_SelectedDirectory, entry)))
+            return;
+        if (!_filesWhoDontExist)
+            _filesWhoDontExist.emplace();
+        *_filesWhoDontExist += entry;
+        *_filesWhoDontExist += QLatin1Char('\n');
     };
     const QStringList sims = m_project->simulations();
     AppGlobals::Guard(this, [&] {
@@ -163,10 +169,58 @@ void SimFileFormData::displayData()
         }
     });
     AppGlobals::Guard(this, [&] {
-        simdatatoolstripEdit->clear();
+        QStringList names;
+        names.reserve(sims.size() / EntryCount);
         for (qsizetype i = 0; i + EntryCount <= sims.size(); i += EntryCount)
-            simdatatoolstripEdit->addAction(sims[i + NameEntry]);
+            names << sims[i + NameEntry];
+        fillEditMenu(names);
     });
+}
+
+void SimFileFormData::fillEditMenu(const QStringList& names)
+{
+    // A menu takes its items one at a time, and each one added or removed costs a pass over all
+    // of them: emptying and refilling the drop-down at every display was quadratic. Its items are
+    // kept and renamed; only the difference is added or removed, and a drop-down that loses more
+    // items than it keeps is made anew. The display may run inside the drop-down's own signal
+    // (an item chosen, its simulation deleted): what leaves is deleted once that signal is over.
+    QList<QAction*> items = simdatatoolstripEdit->actions();
+    if (items.size() - names.size() > names.size()) {
+        replaceEditMenu();
+        items.clear();
+    }
+    const qsizetype kept = std::min(items.size(), names.size());
+    for (qsizetype i = 0; i < kept; ++i)
+        if (items[i]->text() != names[i])
+            items[i]->setText(names[i]);
+    for (qsizetype i = items.size(); i-- > names.size();) {
+        simdatatoolstripEdit->removeAction(items[i]);
+        items[i]->deleteLater();
+    }
+    for (qsizetype i = kept; i < names.size(); ++i)
+        simdatatoolstripEdit->addAction(names[i]);
+}
+
+void SimFileFormData::connectEditMenu(QMenu* menu)
+{
+    connect(menu, &QMenu::triggered, this,
+            [this, menu](QAction* item) { editSimulation(menu->actions().indexOf(item) + 1); });
+}
+
+void SimFileFormData::replaceEditMenu()
+{
+    // An empty menu in the same place, with the same name, title and language entry; deleting
+    // the old one takes all its items at once.
+    QMenu* old = simdatatoolstripEdit;
+    auto* menu = new QMenu(old->title(), menuStrip1);
+    menu->setObjectName(old->objectName());
+    menuStrip1->insertMenu(old->menuAction(), menu);
+    connectEditMenu(menu);
+    simdatatoolstripEdit = menu;
+    Languages::AddComponent(menu);
+    menuStrip1->removeAction(old->menuAction());
+    old->disconnect(this);
+    old->deleteLater();
 }
 
 void SimFileFormData::showSimulationDialog(SimFileForm& dialog)

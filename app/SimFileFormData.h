@@ -67,6 +67,10 @@ private:
     void showSimulationDialog(SimFileForm& dialog);
     void takeCommentSnapshot();
     void takeSnapshots();
+    // The Edit simulation drop-down: one item per name, in order.
+    void fillEditMenu(const QStringList& names);
+    void replaceEditMenu();
+    void connectEditMenu(QMenu* menu);
     // "Project : " and the project's name, or the label table's caption in another language.
     void setCaption();
 

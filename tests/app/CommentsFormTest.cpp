@@ -2,9 +2,12 @@
 
 #include "CommentsForm.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using Kelvo::CommentsForm;
 
@@ -198,4 +201,61 @@ TEST_F(CommentsFormTest, EveryHeadingShowsItsWholeText)
             }
         EXPECT_EQ(headings, 4);
     }
+}
+
+// A project too long for the panel, rebuilt while the window is shown and scrolled: the same rows
+// in the same places as a first build, the panel where the user left it, and every row in view
+// shown, down to the last one once the panel is scrolled there.
+TEST_F(CommentsFormTest, ARebuildOfALongProjectWhileShownShowsTheSameRows)
+{
+    Kelvo::CommentListList project;
+    for (int i = 0; i < 200; ++i)
+        project << simulation(QString("S%1").arg(i), {{1, "m.exe", ""}, {2, QString("init%1.txt").arg(i), i % 7 ? "" : "checked"},
+                                                       {3, "t.txt", ""}, {4, "out", ""}});
+    CommentsForm fresh;
+    fresh.setLocalCommentListList(project);
+    fresh.Reload();
+    const QStringList expected = labels(fresh);
+    ASSERT_EQ(expected.size(), 200 * 13); // a title, and a heading, a line and a box per kind
+
+    CommentsForm w;
+    w.setLocalCommentListList(project);
+    w.Reload();
+    w.show();
+    QCoreApplication::processEvents();
+    QScrollBar* down = w.panel1->verticalScrollBar();
+    ASSERT_GT(down->maximum(), 10000);
+    down->setValue(down->maximum() / 2);
+    const int scrolled = down->value();
+
+    // View > Project comments... again: the same lists given anew.
+    w.setLocalCommentListList(project);
+    w.Reload();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(labels(w), expected);
+    EXPECT_EQ(down->value(), scrolled);
+    EXPECT_GT(w.rows->height(), 200 * 200);
+
+    auto inView = [&w] {
+        const QRect view(w.rows->mapFrom(w.panel1->viewport(), QPoint(0, 0)), w.panel1->viewport()->size());
+        int shown = 0;
+        for (QLabel* l : w.rows->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->geometry().intersects(view)) {
+                EXPECT_TRUE(l->isVisible()) << l->text().toStdString() << " at " << l->y();
+                ++shown;
+            }
+        return shown;
+    };
+    EXPECT_GT(inView(), 10);
+    down->setValue(down->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_GT(inView(), 10);
+    bool lastShown = false;
+    for (QLabel* l : w.rows->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->text() == "S199")
+            lastShown = l->isVisible();
+    EXPECT_TRUE(lastShown);
+    down->setValue(0);
+    EXPECT_GT(inView(), 10);
+    EXPECT_TRUE(dialogs.messages.empty());
 }

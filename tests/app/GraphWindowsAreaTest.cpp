@@ -6,6 +6,7 @@
 #include "GraphForm.h"
 #include "GraphWindowsArea.h"
 #include "DataUtilities.h"
+#include "ExtensionsForm.h"
 #include "HistogramGraphForm.h"
 #include "LineGraphForm.h"
 #include "LineInputParmsForm.h"
@@ -13,6 +14,7 @@
 #include "SelectVariableForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 using namespace Kelvo;
@@ -349,6 +352,69 @@ TEST_F(GraphWindowsAreaTest, ClosingTheMainWindowTakesTheGraphWindowsAndTheirMer
     form.reset();
     EXPECT_TRUE(w.isNull());
     EXPECT_FALSE(QFileInfo::exists(merged));
+}
+
+// Exit, or the main window's close box, ends the program whatever else is open: listed graph
+// windows (minimised, so that nothing would be on screen), a graph-file window, the comments window
+// and the extension manager; at the end every merged folder is gone with its window.
+TEST_F(GraphWindowsAreaTest, TheProgramEndsWhenTheMainWindowClosesWhateverElseIsOpen)
+{
+    for (const bool byExit : {true, false}) {
+        if (!form) { // the second run of the program
+            variables.reset();
+            start();
+            form->setWorkplacePath(ws.path());
+        }
+        form->show();
+        GraphForm* average = openAverage({writeSimple(ws, "a.txt"), writeSimple(ws, "b.txt")});
+        ASSERT_TRUE(average);
+        const QString mergeFolder = QFileInfo(average->MergedFilePath()).absolutePath();
+        ASSERT_TRUE(QFileInfo(mergeFolder).isDir());
+        chooseFile(writeSimple(ws, "c.txt"));
+        vars().ok({{column("BA", 1)}});
+        area().simpleGraphSinglePlot();
+        ASSERT_EQ(area().GraphFormList().size(), 2);
+        const QString saved = ws.filePath("c.kelvoline");
+        dialogs->saveAnswers.push_back(ScriptedDialogs::Files({saved}));
+        area().GraphFormList().last()->graphSaveTsItem_Click();
+        chooseFile(saved);
+        area().openGraphicFile();
+        ASSERT_EQ(form->findChildren<GraphForm*>(Qt::FindDirectChildrenOnly).size(), 3);
+        form->findChild<QAction*>("projectCommentToolStripMenuItem")->trigger();
+        auto* extensions = form->findChild<ExtensionsForm*>();
+        ASSERT_TRUE(extensions);
+        extensions->show();
+        area().minimizeAll();
+        QCoreApplication::processEvents();
+        QPointer<GraphForm> w = average;
+
+        // As the program runs: its event loop ends when the main window closes.
+        bool timedOut = false;
+        QTimer::singleShot(0, form.get(), [this, byExit] {
+            if (byExit)
+                form->findChild<QAction*>("exitTsItem")->trigger();
+            else
+                form->close();
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&timedOut] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        guard.start(5000);
+        const int code = QApplication::exec();
+        EXPECT_FALSE(timedOut) << (byExit ? "Exit" : "close box");
+        EXPECT_EQ(code, 0);
+        EXPECT_FALSE(form->isVisible());
+        // The program's end takes the main window and, with it, every window it opened.
+        form.reset();
+        EXPECT_TRUE(w.isNull());
+        EXPECT_FALSE(QFileInfo::exists(mergeFolder));
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() || std::none_of(
+            QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+            [](QWidget* t) { return t->isVisible(); }));
+    }
 }
 
 namespace {

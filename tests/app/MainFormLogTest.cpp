@@ -2,6 +2,9 @@
 
 #include "Trace.h"
 
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPointer>
 #include <QScrollBar>
 #include <QThread>
 #include <QRegularExpression>
@@ -91,18 +94,50 @@ TEST_F(MainFormTest, TwoWritersKeepTheirOwnOrder)
 TEST_F(MainFormTest, LinesAfterTheWindowIsGoneAreDropped)
 {
     start();
+    // A model's output reader writing all the time: its lines reach the log while the window is there.
     std::atomic<bool> stop{false};
+    std::atomic<int> written{0};
     std::thread worker([&] {
-        while (!stop)
-            Trace::WriteLine(QStringLiteral("late"));
+        while (!stop) {
+            Trace::WriteLine(QStringLiteral("late %1").arg(written.load()));
+            ++written;
+        }
     });
-    QThread::msleep(20);
-    form.reset(); // while the worker writes
-    QThread::msleep(20);
+    QElapsedTimer t;
+    t.start();
+    while (!logLines().filter(QStringLiteral("late ")).size() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(logLines().filter(QStringLiteral("late ")).isEmpty());
+
+    // The window goes while lines are written and others still wait to be appended.
+    QPointer<QListWidget> log = form->findChild<QListWidget*>(QStringLiteral("lbLog"));
+    ASSERT_TRUE(log);
+    form.reset();
+    EXPECT_TRUE(log.isNull());
+    const int atClose = written;
+    std::atomic<int> seenAfter{0};
+    const int counting = Trace::AddListener([&](const QString& line) {
+        if (line.startsWith(QStringLiteral("late ")))
+            ++seenAfter;
+    });
+    // Lines keep coming, and whatever was on its way to the log is delivered to no one.
+    while (written < atClose + 1000 && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     stop = true;
     worker.join();
-    QCoreApplication::processEvents();
-    SUCCEED();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    Trace::RemoveListener(counting);
+    EXPECT_GT(seenAfter.load(), 0); // the trace facility goes on for its other listeners
+
+    // The next window's log holds its own lines only: nothing of the last one's is carried over.
+    start();
+    Trace::WriteLine(QStringLiteral("next"));
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).left(300).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Application started ")));
+    EXPECT_EQ(lines[1], QStringLiteral("next"));
+    EXPECT_TRUE(dialogs->messages.empty());
 }
 
 TEST_F(MainFormTest, ClosingLogsTheClosingLine)

@@ -4,10 +4,12 @@
 #include "SimFileFormData.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -261,4 +263,83 @@ TEST_F(SimFileFormDataTest, TheCaptionStaysOnTheProjectWhileSimulationsAreEdited
     EXPECT_EQ(editor->windowTitle(), QString("Project : trial"));
     TestUtil::ScopedCurrentDir empty(noLabels.path());
     Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+}
+
+// The drop-down names every simulation in order after each change of the project: growing,
+// renamed, shrinking by one, emptied by a new project and filled again; each item still opens its
+// own simulation, and the drop-down keeps its place, its name and its language entry.
+TEST_F(SimFileFormDataTest, TheEditDropDownFollowsEveryChangeOfTheProject)
+{
+    // The delivered label table, applied to every registered window whenever a dialog is made.
+    {
+        TestUtil::ScopedCurrentDir here(QStringLiteral(BRANTIX_SOURCE_DIR "/resources"));
+        Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+    }
+    twoSimulations();
+    open();
+    dialogs.execAnswers.push_back(addSimulation("S3", "a.txt"));
+    editor->simdatatoolstripAdd_Click();
+    EXPECT_EQ(editItems(), QStringList({"S1", "S2", "S3"}));
+
+    dialogs.execAnswers.push_back(onDialog([](SimFileForm& d) {
+        d.textBox1->setText("Renamed");
+        d.simfileBtnUpdate_Click();
+    }));
+    editor->simdatatoolstripEdit->actions().at(1)->trigger();
+    EXPECT_EQ(editItems(), QStringList({"S1", "Renamed", "S3"}));
+    dialogs.execAnswers.push_back(onDialog([](SimFileForm& d) { d.simfileBtnDelete_Click(); }));
+    editor->simdatatoolstripEdit->actions().at(0)->trigger();
+    EXPECT_EQ(editItems(), QStringList({"Renamed", "S3"}));
+    // The chosen item itself leaves: the last simulation deleted through its own item.
+    dialogs.execAnswers.push_back(onDialog([](SimFileForm& d) { d.simfileBtnDelete_Click(); }));
+    editor->simdatatoolstripEdit->actions().at(1)->trigger();
+    EXPECT_EQ(editItems(), QStringList({"Renamed"}));
+    dialogs.execAnswers.push_back(addSimulation("S3", "a.txt"));
+    editor->simdatatoolstripAdd_Click();
+    EXPECT_EQ(editItems(), QStringList({"Renamed", "S3"}));
+
+    // New project after a larger one.
+    QStringList more = sims;
+    for (int i = 4; i <= 12; ++i)
+        more << QString("S%1").arg(i) << "m.exe" << "a.txt\n" << "" << "";
+    project.setSimulations(more);
+    editor->displayData();
+    EXPECT_EQ(editItems().size(), 11);
+    sims.clear();
+    comments.clear();
+    open(true);
+    EXPECT_TRUE(editItems().isEmpty());
+    QMenu* menu = editor->simdatatoolstripEdit;
+    EXPECT_EQ(menu->objectName(), QString("simdatatoolstripEdit"));
+    EXPECT_EQ(menu->title(), QString("Edit simulation"));
+    ASSERT_EQ(editor->menuStrip1->actions().size(), 2);
+    EXPECT_EQ(editor->menuStrip1->actions().at(1), menu->menuAction());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(editor->findChildren<QMenu*>().size(), 1);
+    EXPECT_TRUE(Languages::IsRegistered(menu));
+
+    // The only simulation deleted through its own item: the drop-down is made anew meanwhile.
+    dialogs.execAnswers.push_back(addSimulation("Only", "a.txt"));
+    editor->simdatatoolstripAdd_Click();
+    dialogs.execAnswers.push_back(onDialog([](SimFileForm& d) { d.simfileBtnDelete_Click(); }));
+    editor->simdatatoolstripEdit->actions().at(0)->trigger();
+    EXPECT_TRUE(editItems().isEmpty());
+    EXPECT_NE(editor->simdatatoolstripEdit, menu);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(editor->findChildren<QMenu*>().size(), 1);
+    EXPECT_EQ(editor->menuStrip1->actions().size(), 2);
+
+    dialogs.execAnswers.push_back(addSimulation("N1", "a.txt"));
+    dialogs.execAnswers.push_back(addSimulation("N2", "b.csv"));
+    editor->simdatatoolstripAdd_Click();
+    editor->simdatatoolstripAdd_Click();
+    EXPECT_EQ(editItems(), QStringList({"N1", "N2"}));
+    QString opened;
+    dialogs.execAnswers.push_back(onDialog([&](SimFileForm& d) {
+        opened = d.textBox1->text();
+        d.simfileBtnCancel_Click();
+    }));
+    editor->simdatatoolstripEdit->actions().at(1)->trigger();
+    EXPECT_EQ(opened, QString("N2"));
+    EXPECT_TRUE(dialogs.messages.empty());
 }

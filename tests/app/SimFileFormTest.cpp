@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QTest>
 
 using Kelvo::CommentsForm;
 using Kelvo::SimFileForm;
@@ -327,4 +329,54 @@ TEST_F(SimFileFormTest, ThePickedModelIsCheckedAsStored)
     EXPECT_EQ(d.textBox3->text(), QString("outside.txt"));
     EXPECT_TRUE(d.simDataError());
     EXPECT_EQ(messageTexts(), QStringList{"This model : outside.txt does not exist"});
+}
+
+// A keyboard user reaches every box and button: in a multi-line box Tab and Ctrl+Tab move the
+// focus on, Shift+Tab and Ctrl+Shift+Tab back, and none of them types a tab; the boxes still take
+// new lines.
+TEST_F(SimFileFormTest, TabMovesTheFocusOutOfTheMultiLineBoxes)
+{
+    SimFileForm& d = addDialog();
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool forward;
+    };
+    const Case cases[] = {{"Tab", Qt::Key_Tab, Qt::NoModifier, true},
+                          {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, true},
+                          {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, false},
+                          {"Shift+Tab as Tab", Qt::Key_Tab, Qt::ShiftModifier, false},
+                          {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, false}};
+    struct Box {
+        QPlainTextEdit* box;
+        QWidget* before;
+        QWidget* after;
+    };
+    const Box boxes[] = {{d.textBox2, d.simfileBtnSelectInputModel, d.simfileBtnSelectInputInitFile},
+                         {d.textBox5, d.simfileBtnSelectInputInitFile, d.simfileBtnSelectInputThinFile},
+                         {d.textBox4, d.simfileBtnSelectInputThinFile, d.simfileBtnComments}};
+    for (const Box& b : boxes)
+        for (const Case& c : cases) {
+            b.box->setPlainText("a.txt");
+            b.box->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(b.box->hasFocus());
+            QTest::keyClick(b.box, c.key, c.modifiers);
+            QWidget* expected = c.forward ? b.after : b.before;
+            EXPECT_EQ(QApplication::focusWidget(), expected)
+                << b.box->objectName().toStdString() << " " << c.what << ": "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+            EXPECT_EQ(b.box->toPlainText(), QString("a.txt")) << c.what;
+        }
+    // Enter still starts a new line.
+    d.textBox2->setPlainText("a.txt");
+    d.textBox2->setFocus(Qt::TabFocusReason);
+    d.textBox2->moveCursor(QTextCursor::End);
+    QTest::keyClick(d.textBox2, Qt::Key_Return);
+    QTest::keyClicks(d.textBox2, "b.csv");
+    EXPECT_EQ(d.textBox2->toPlainText(), QString("a.txt\nb.csv"));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
