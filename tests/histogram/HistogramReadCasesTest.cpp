@@ -128,6 +128,9 @@ QList<Case> cases()
     list << Case{"a zero-width space between fields", QString::fromUtf8("Year Species& 0@10 Histogram=DBH Units=u\n2000 A\u200B1\n").toUtf8()};
     list << Case{"a byte-order mark, and a second one inside",
                  "\xEF\xBB\xBFYear Species& 0@10 Histogram=DBH Units=u\n2000 \xEF\xBB\xBF" "A 1\n"};
+    list << Case{"a second mark starting the header, white space of all kinds in it",
+                 QString::fromUtf8("\uFEFF\uFEFFYear\u3000Species&\u00A00@10\tHistogram=DBH\u2003Units=u\n2000 A 1\n")
+                     .toUtf8()};
     list << Case{"UTF-16 little-endian", encoded(QString::fromUtf8("Year Species& 0@10 Histogram=DBH Units=u\r\n"
                                                                    "2000 Épinette 1\r\n2000 Épinette 2\r\n"),
                                                  QStringConverter::Utf16LE)};
