@@ -9,8 +9,12 @@
 #include <QDialog>
 #include <QFile>
 #include <QSet>
+#include <QStringConverter>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace Histogram {
 namespace {
@@ -37,10 +41,93 @@ void splitFields(const QString& line, QList<QStringView>& fields)
     }
 }
 
-// A number of the file: decimal point, no group separators, finite.
-std::optional<double> number(const Platform::Number::Parser& parser, QStringView text)
+// The file as UTF-8 that can be read in place: its own bytes after a UTF-8 mark when they are
+// well formed, else its text as the text reader decodes it (another mark decides, a malformed
+// sequence is U+FFFD), written back as UTF-8. Either way each field reads as the text reader
+// would give it.
+QByteArray utf8Text(const QByteArray& bytes)
 {
-    if (text.contains(QLatin1Char(',')))
+    const auto encoding = QStringConverter::encodingForData(bytes);
+    if (!encoding || *encoding == QStringConverter::Utf8) {
+        const qsizetype mark = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        if (QByteArrayView(bytes).sliced(mark).isValidUtf8())
+            return mark ? bytes.sliced(mark) : bytes;
+    }
+    return Platform::DecodeText(bytes).toUtf8();
+}
+
+// The length of the white space that starts at p in well-formed UTF-8, 0 when there is none:
+// the characters QChar::isSpace takes (no white space lies beyond three bytes).
+inline int spaceAt(const char* p, const char* end)
+{
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x80)
+        return c == ' ' || (c >= '\t' && c <= '\r') ? 1 : 0;
+    const auto next = [&](int k) { return char32_t(static_cast<unsigned char>(p[k]) & 0x3F); };
+    if (c >= 0xC2 && c < 0xE0 && end - p >= 2)
+        return QChar::isSpace((char32_t(c & 0x1F) << 6) | next(1)) ? 2 : 0;
+    if (c >= 0xE0 && c < 0xF0 && end - p >= 3)
+        return QChar::isSpace((char32_t(c & 0x0F) << 12) | (next(1) << 6) | next(2)) ? 3 : 0;
+    return 0;
+}
+
+// Splits one line of UTF-8 into its fields, as splitFields does its text.
+void splitFields(const char* p, const char* end, std::vector<std::string_view>& fields)
+{
+    fields.clear();
+    const char* start = nullptr;
+    while (p < end) {
+        const int space = spaceAt(p, end);
+        if (space > 0) {
+            if (start) {
+                fields.emplace_back(start, size_t(p - start));
+                start = nullptr;
+            }
+            p += space;
+        } else {
+            if (!start)
+                start = p;
+            ++p;
+        }
+    }
+    if (start)
+        fields.emplace_back(start, size_t(end - start));
+}
+
+// The lines of UTF-8 text as the text reader gives them: ended by CR LF, LF or CR.
+class Lines {
+public:
+    explicit Lines(const QByteArray& text) : p(text.constData()), end(text.constData() + text.size()) {}
+    bool Next(const char*& from, const char*& to)
+    {
+        if (p >= end)
+            return false;
+        from = p;
+        while (p < end && *p != '\n' && *p != '\r')
+            ++p;
+        to = p;
+        if (p < end)
+            p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+        return true;
+    }
+
+private:
+    const char* p;
+    const char* end;
+};
+
+// A field's text. QString::fromUtf8 drops a mark at the start, which the text reader keeps
+// (only the file's first mark is one).
+QString textOf(std::string_view field)
+{
+    const QByteArrayView bytes(field.data(), qsizetype(field.size()));
+    return bytes.startsWith("\xEF\xBB\xBF") ? Platform::DecodeUtf8(bytes) : QString::fromUtf8(bytes);
+}
+
+// A number of the file: decimal point, no group separators, finite.
+std::optional<double> number(const Platform::Number::Parser& parser, std::string_view text)
+{
+    if (text.find(',') != std::string_view::npos)
         return std::nullopt;
     const std::optional<double> v = parser.ToDouble(text);
     if (!v || !std::isfinite(*v))
@@ -48,9 +135,29 @@ std::optional<double> number(const Platform::Number::Parser& parser, QStringView
     return v;
 }
 
+std::optional<double> number(const Platform::Number::Parser& parser, QStringView text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return number(parser, std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+// The texts of one column, each made once: rows share them.
+class TextColumn {
+public:
+    const QString& Get(std::string_view field)
+    {
+        auto it = texts.find(field);
+        if (it == texts.end())
+            it = texts.emplace(field, textOf(field)).first;
+        return it->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, QString> texts;
+};
+
 const QString HistogramPrefix = QStringLiteral("Histogram=");
 const QString UnitsPrefix = QStringLiteral("Units=");
-const QString NoValue = QStringLiteral("***");
 
 // What each data field is.
 enum class Role { Time, Stratum, Category, Class };
@@ -73,7 +180,11 @@ HistogramData DataUtilities::ReadDataHist(const QString& path)
 HistogramData DataUtilities::ParseDataHist(const QByteArray& bytes, const QString& fileName)
 {
     const Platform::Number::Parser parser(QLocale::c());
-    Platform::TextReader reader(bytes);
+    // Fields are read from the bytes in place; only texts that are kept become strings.
+    const QByteArray text = utf8Text(bytes);
+    Lines reader(text);
+    const char *from = nullptr, *to = nullptr;
+    std::vector<std::string_view> fields;
     qint64 lineNumber = 0;
     const auto fail = [&](const QString& reason) -> HistogramFileLoadError {
         return HistogramFileLoadError(fileName, lineNumber, reason);
@@ -81,12 +192,14 @@ HistogramData DataUtilities::ParseDataHist(const QByteArray& bytes, const QStrin
 
     QList<QStringView> names;
     QString headerLine;
-    while (const std::optional<QString> line = reader.ReadLine()) {
+    while (reader.Next(from, to)) {
         ++lineNumber;
-        headerLine = *line;
-        splitFields(headerLine, names);
-        if (!names.isEmpty())
+        splitFields(from, to, fields);
+        if (!fields.empty()) {
+            headerLine = textOf(std::string_view(from, size_t(to - from)));
+            splitFields(headerLine, names);
             break;
+        }
     }
     if (names.isEmpty()) {
         lineNumber = 0;
@@ -148,39 +261,41 @@ HistogramData DataUtilities::ParseDataHist(const QByteArray& bytes, const QStrin
     if (columns.intervals.empty())
         throw fail(QStringLiteral("no diameter class (@)"));
 
+    const qsizetype classCount = qsizetype(columns.intervals.size());
+    std::vector<TextColumn> texts(static_cast<size_t>(fieldCount));
     std::vector<HistogramData::Item> items;
-    QList<QStringView> fields;
-    while (const std::optional<QString> line = reader.ReadLine()) {
+    while (reader.Next(from, to)) {
         ++lineNumber;
-        splitFields(*line, fields);
-        if (fields.isEmpty())
+        splitFields(from, to, fields);
+        if (fields.empty())
             continue;
-        if (fields.size() != fieldCount)
+        if (qsizetype(fields.size()) != fieldCount)
             throw fail(QStringLiteral("%1 fields where the header asks for %2").arg(fields.size()).arg(fieldCount));
         HistogramData::Item item;
+        item.strata.reserve(columns.stratificationVariables.size());
+        item.intervals.reserve(size_t(classCount));
         for (qsizetype k = 0; k < fieldCount; ++k) {
-            const QStringView f = fields[k];
+            const std::string_view f = fields[size_t(k)];
             switch (roles[size_t(k)]) {
             case Role::Time: {
                 const std::optional<double> t = number(parser, f);
                 if (!t || !std::isfinite(float(*t)))
-                    throw fail(QStringLiteral("the time %1 is not a number").arg(f.toString()));
+                    throw fail(QStringLiteral("the time %1 is not a number").arg(textOf(f)));
                 item.time = float(*t);
                 break;
             }
             case Role::Stratum:
-                item.strata << f.toString();
+                item.strata << texts[size_t(k)].Get(f);
                 break;
             case Role::Category:
-                item.category = f.toString();
+                item.category = texts[size_t(k)].Get(f);
                 break;
             case Role::Class: {
-                if (f == NoValue)
+                if (f == "***")
                     break;
                 const std::optional<double> v = number(parser, f);
                 if (!v)
-                    throw fail(QStringLiteral("the value %1 of class %2 is not a number")
-                                   .arg(f.toString(), names[k].toString()));
+                    throw fail(QStringLiteral("the value %1 of class %2 is not a number").arg(textOf(f), names[k].toString()));
                 item.intervals.emplace_back(classOf[size_t(k)], *v);
                 break;
             }

@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <bit>
+#include <unordered_map>
 #include <cmath>
 #include <stdexcept>
 
@@ -167,16 +169,31 @@ void HistogramData::ComputeAverage()
         Item item;
         std::vector<Sums> sums; // one per class of Intervals()
     };
+    // Rows are grouped by their values: the time as a number (0 and -0 alike), the texts as
+    // they are.
+    struct RowHash {
+        size_t operator()(const Item* row) const
+        {
+            size_t h = qHash(std::bit_cast<quint32>(row->time + 0.0f));
+            h = qHash(row->category, h);
+            for (const QString& s : row->strata)
+                h = qHash(s, h);
+            return h;
+        }
+    };
+    struct SameKey {
+        bool operator()(const Item* a, const Item* b) const
+        {
+            return a->time == b->time && a->category == b->category && a->strata == b->strata;
+        }
+    };
     const std::vector<HistogramInterval>& classes = Intervals();
+    const HistogramInterval::IntervalComparer before;
     std::vector<Group> groups;
-    QHash<QString, size_t> index;
+    std::unordered_map<const Item*, size_t, RowHash, SameKey> index;
     for (const Item& row : Items()) {
-        QString key = QString::number(double(row.time), 'g', 9) + QChar(0) + row.category;
-        for (const QString& s : row.strata)
-            key += QChar(0) + s;
-        auto it = index.find(key);
-        if (it == index.end()) {
-            it = index.insert(key, groups.size());
+        auto [it, added] = index.try_emplace(&row, groups.size());
+        if (added) {
             Group g;
             g.item.strata = row.strata;
             g.item.category = row.category;
@@ -184,15 +201,23 @@ void HistogramData::ComputeAverage()
             g.sums.resize(classes.size());
             groups.push_back(std::move(g));
         }
-        Group& g = groups[*it];
-        for (size_t c = 0; c < classes.size(); ++c)
-            if (const double* v = row.ValueOf(classes[c])) {
-                Sums& m = g.sums[c];
-                ++m.count;
-                const double delta = *v - m.mean;
-                m.mean += delta / m.count;
-                m.m2 += delta * (*v - m.mean);
-            }
+        Group& g = groups[it->second];
+        // Both in class order: one walk finds each value's class (the first of a class counts).
+        size_t c = 0;
+        for (const auto& [interval, value] : row.intervals) {
+            while (c < classes.size() && before(classes[c], interval))
+                ++c;
+            if (c == classes.size())
+                break;
+            if (!(classes[c] == interval))
+                continue;
+            Sums& m = g.sums[c];
+            ++m.count;
+            const double delta = value - m.mean;
+            m.mean += delta / m.count;
+            m.m2 += delta * (value - m.mean);
+            ++c;
+        }
     }
     auto s = std::make_shared<Shared>();
     s->columns = shared->columns;
