@@ -12,6 +12,7 @@
 #include <QStringConverter>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -221,6 +222,7 @@ HistogramData DataUtilities::ParseDataHist(const QByteArray& bytes, const QStrin
     std::vector<Role> roles(static_cast<size_t>(fieldCount), Role::Time);
     std::vector<HistogramInterval> classOf(static_cast<size_t>(fieldCount));
     QSet<QString> seen;
+    std::set<HistogramInterval, HistogramInterval::IntervalComparer> classesSeen;
     for (qsizetype k = 0; k < fieldCount; ++k) {
         const QString name = names[k].toString();
         if (seen.contains(name))
@@ -238,9 +240,9 @@ HistogramData DataUtilities::ParseDataHist(const QByteArray& bytes, const QStrin
                 !(float(*lower) < float(*upper)))
                 throw fail(QStringLiteral("the class %1 is not <lower>@<upper>").arg(name));
             const HistogramInterval c{static_cast<float>(*lower), static_cast<float>(*upper)};
-            for (const HistogramInterval& other : columns.intervals)
-                if (other == c)
-                    throw fail(QStringLiteral("the class %1 is given twice").arg(name));
+            // Equal bounds are the same class however they are written (0 and -0 too).
+            if (!classesSeen.insert(c).second)
+                throw fail(QStringLiteral("the class %1 is given twice").arg(name));
             roles[size_t(k)] = Role::Class;
             classOf[size_t(k)] = c;
             columns.intervals.push_back(c);
