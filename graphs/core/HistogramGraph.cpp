@@ -3,9 +3,11 @@
 #include "HistogramDisplayData.h"
 #include "NumberFormat.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Kelvo {
 namespace {
@@ -13,19 +15,25 @@ namespace {
 // The most Y ticks drawn: a document's tick count is not trusted to be small.
 constexpr int MaxTicks = 1000;
 
-// The whole surface in bands: Qt hands a fill of many rows to its thread pool, whose wake-ups
-// cost more than the fill of one small picture, and a grid draws many of them.
+// Rectangles are filled in bands: Qt hands a fill of many rows to its thread pool, whose
+// wake-ups cost more than the fill of one small picture, and a grid draws many of them.
+constexpr int Band = 64;
+
+void fillInBands(QPainter& g, const QRect& r, const QColor& color)
+{
+    for (int y = r.top(); y <= r.bottom(); y += Band)
+        g.fillRect(QRect(r.left(), y, r.width(), std::min(Band, r.bottom() + 1 - y)), color);
+}
+
 void fillSurfaceInBands(QPainter& g, const QColor& color)
 {
     const QPaintDevice* device = g.device();
     if (!device)
         return;
-    constexpr int Band = 64;
     g.save();
     g.resetTransform();
     g.setClipping(false);
-    for (int y = 0; y < device->height(); y += Band)
-        g.fillRect(QRect(0, y, device->width(), std::min(Band, device->height() - y)), color);
+    fillInBands(g, QRect(0, 0, device->width(), device->height()), color);
     g.restore();
 }
 
@@ -42,6 +50,28 @@ void drawLine(QPainter& g, QPointF from, QPointF to, const QPen& pen)
         g.drawLine(whole.pointAt(double(k) / pieces), k + 1 == pieces ? to : whole.pointAt(double(k + 1) / pieces));
 }
 
+// The pixels a one-unit line from (x1, y) to (x2, y) lights on a raster surface without
+// transform, clip or antialiasing, where y is a whole row: the raster engine takes the ends
+// in 64ths of a pixel, cut toward zero, and lights every pixel from the one holding the left
+// end to the one holding the right end. Nothing when that rule does not surely hold (ends
+// outside the surface, or ends within one 64th, which Qt draws as a dot or not at all).
+std::optional<QRect> rowPixels(const QPainter& g, double x1, double x2, double y)
+{
+    const QPaintDevice* device = g.device();
+    const QPaintEngine* engine = g.paintEngine();
+    if (!device || !engine || engine->type() != QPaintEngine::Raster || device->devicePixelRatio() != 1 ||
+        g.combinedTransform().type() != QTransform::TxNone || g.hasClipping() ||
+        g.testRenderHint(QPainter::Antialiasing) || y != std::floor(y))
+        return std::nullopt;
+    const double left = std::min(x1, x2), right = std::max(x1, x2);
+    if (!(left >= 0) || !(right < device->width()))
+        return std::nullopt;
+    const int from = int(left * 64), to = int(right * 64);
+    if (from == to)
+        return std::nullopt;
+    return QRect(QPoint(from >> 6, int(y)), QPoint(to >> 6, int(y)));
+}
+
 } // namespace
 
 HistogramGraph::HistogramGraph(GraphHost* host) : BaseGraph(host) {}
@@ -56,50 +86,69 @@ void HistogramGraph::DrawGraphic(QPainter& g, const QRect& target, const GraphDa
     fillSurfaceInBands(g, details.BackgroundColor.ToQColor());
     PrepareFonts(g, 8.0);
     const QColor fore = details.ForeColor.ToQColor();
-    const QPen axisPen(fore, 1);
 
-    BaseX = target.left() + plotMarginLeft;
-    const double top = target.top() + graphMarginTop;
-    LengthX = target.width() - plotMarginLeft - graphMarginRight - 2;
-    LengthY = target.height() - graphMarginTop - graphMarginLegendHeight - graphMarginBottom - 2;
-    BaseY = top + LengthY;
     const int n = int(data->Intervals().size());
-    slot = n > 0 ? LengthX / n : 0.0;
-    ticksY = std::clamp(details.TicksY, 1, MaxTicks);
-    const double spacing = LengthY / ticksY;
-
-    // Y axis and its ticks
-    drawLine(g, QPointF(BaseX, BaseY), QPointF(BaseX, top), axisPen);
-    for (int i = 0; i <= ticksY; ++i)
-        drawLine(g, QPointF(BaseX - 5, BaseY - i * spacing), QPointF(BaseX, BaseY - i * spacing), axisPen);
-    // X axis and a tick at each slot's end
-    drawLine(g, QPointF(BaseX, BaseY), QPointF(BaseX + LengthX, BaseY), axisPen);
-    drawLine(g, QPointF(BaseX, BaseY), QPointF(BaseX, BaseY + 5), axisPen);
-    for (int i = 1; i <= n; ++i)
-        drawLine(g, QPointF(BaseX + 1 + i * slot, BaseY), QPointF(BaseX + 1 + i * slot, BaseY + 5), axisPen);
-
-    // class labels
-    for (int i = 0; i < n; ++i) {
-        const QString label = data->Intervals()[size_t(i)].ToString();
-        const double w = MeasureString(g, label, fontCurrent).width();
-        MoveTo(BaseX + 2 + i * slot + slot / 2 - w / 2, BaseY + 14);
-        DrawString(g, label, fore);
-    }
-    // X title
-    const QString xTitle = details.Items.value(0).LabelName + QStringLiteral(" (Class limits)");
-    MoveTo(BaseX + LengthX / 2 - MeasureString(g, xTitle, fontCurrent).width() / 2, BaseY + 30);
-    DrawString(g, xTitle, fore);
-    // graph title
-    const QSizeF titleSize = MeasureString(g, details.Title(), fontTitle);
-    MoveTo(BaseX + LengthX / 2 - int(titleSize.width()) / 2, top - int(titleSize.height()) - 5);
-    DrawString(g, details.Title(), fore, fontTitle);
+    PlacePlot(target, n, details.TicksY);
+    DrawAxes(g, n, QPen(fore, 1));
+    DrawClassLabels(g, *data, fore);
+    DrawTitles(g, details, fore);
 
     const int series = details.GetNthSelectedIndex(1);
     if (series < 0)
         return;
-    MoveTo(BaseX - 60, BaseY - LengthY / 2 - 4);
-    DrawStringVertical(g, data->YUnits(), fore, fontCurrent);
+    DrawYTitle(g, *data, fore);
     DrawGraphHelper(g, *data, series);
+}
+
+void HistogramGraph::PlacePlot(const QRect& target, int classCount, int ticks)
+{
+    BaseX = target.left() + plotMarginLeft;
+    LengthX = target.width() - plotMarginLeft - graphMarginRight - 2;
+    LengthY = target.height() - graphMarginTop - graphMarginLegendHeight - graphMarginBottom - 2;
+    BaseY = target.top() + graphMarginTop + LengthY;
+    slot = classCount > 0 ? LengthX / classCount : 0.0;
+    ticksY = std::clamp(ticks, 1, MaxTicks);
+}
+
+// The Y axis with its ticks, the X axis with a tick at its start and at each slot's end; no frame.
+void HistogramGraph::DrawAxes(QPainter& g, int classCount, const QPen& axisPen)
+{
+    const double top = BaseY - LengthY, spacing = LengthY / ticksY;
+    drawLine(g, QPointF(BaseX, BaseY), QPointF(BaseX, top), axisPen);
+    for (int i = 0; i <= ticksY; ++i)
+        drawLine(g, QPointF(BaseX - 5, BaseY - i * spacing), QPointF(BaseX, BaseY - i * spacing), axisPen);
+    drawLine(g, QPointF(BaseX, BaseY), QPointF(BaseX + LengthX, BaseY), axisPen);
+    drawLine(g, QPointF(BaseX, BaseY), QPointF(BaseX, BaseY + 5), axisPen);
+    for (int i = 1; i <= classCount; ++i)
+        drawLine(g, QPointF(BaseX + 1 + i * slot, BaseY), QPointF(BaseX + 1 + i * slot, BaseY + 5), axisPen);
+}
+
+void HistogramGraph::DrawClassLabels(QPainter& g, const HistogramDisplayData& data, const QColor& fore)
+{
+    const std::vector<Histogram::HistogramInterval>& classes = data.Intervals();
+    for (size_t i = 0; i < classes.size(); ++i) {
+        const QString label = classes[i].ToString();
+        const double w = MeasureString(g, label, fontCurrent).width();
+        MoveTo(BaseX + 2 + double(i) * slot + slot / 2 - w / 2, BaseY + 14);
+        DrawString(g, label, fore);
+    }
+}
+
+// The X title centred under the plot, the graph title centred above it.
+void HistogramGraph::DrawTitles(QPainter& g, const GraphDetails& details, const QColor& fore)
+{
+    const QString xTitle = details.Items.value(0).LabelName + QStringLiteral(" (Class limits)");
+    MoveTo(BaseX + LengthX / 2 - MeasureString(g, xTitle, fontCurrent).width() / 2, BaseY + 30);
+    DrawString(g, xTitle, fore);
+    const QSizeF titleSize = MeasureString(g, details.Title(), fontTitle);
+    MoveTo(BaseX + LengthX / 2 - int(titleSize.width()) / 2, BaseY - LengthY - int(titleSize.height()) - 5);
+    DrawString(g, details.Title(), fore, fontTitle);
+}
+
+void HistogramGraph::DrawYTitle(QPainter& g, const HistogramDisplayData& data, const QColor& fore)
+{
+    MoveTo(BaseX - 60, BaseY - LengthY / 2 - 4);
+    DrawStringVertical(g, data.YUnits(), fore, fontCurrent);
 }
 
 void HistogramGraph::DrawGraphHelper(QPainter& g, const HistogramDisplayData& data, int series)
@@ -109,75 +158,115 @@ void HistogramGraph::DrawGraphHelper(QPainter& g, const HistogramDisplayData& da
     const DoubleTable& table = data.DataItems();
     const DoubleTable& deviations = data.Deviations();
     const int n = std::min(int(data.Intervals().size()), table.Columns() > series ? table.Rows() : 0);
-    const auto value = [&](int i) { return table(i, series); };
     const auto deviation = [&](int i) { return i < deviations.Rows() && deviations.Columns() > 0 ? deviations(i, 0) : 0.0; };
 
-    const double b = details.Factor() * slot;
-    const double gap = (slot - 1 - b) / 2;
-    const double firstLeft = BaseX + gap + 2;
-
-    double M = 0;
-    for (int i = 0; i < n; ++i) {
-        const double top = showErrorBar ? value(i) + deviation(i) + 1.0 : value(i);
-        M = i == 0 ? std::max(value(0), top) : std::max(M, top);
-    }
-    if (!item.AutoScaling)
-        M = item.ScaleMax;
+    const double M = item.AutoScaling ? ScaleMaximum(data, series, n) : item.ScaleMax;
     // Nothing to scale by: the bars are left out, the labels show 0 to 1.
     const bool scalable = std::isfinite(M) && M > 0;
     yMaximum = scalable ? M : 1.0;
     const double plotTop = BaseY - LengthY;
-    // Heights are scaled in floating point; the device rounds them to its unit.
-    const auto yOf = [&](double v) { return BaseY - v * LengthY / yMaximum; };
 
     const QColor color = item.TraceColor.ToQColor();
-    QColor hatch = color;
-    hatch.setAlpha(details.Lines() ? 90 : 60);
-    const QPen outline(color, 1), hatchPen(hatch, 1);
+    QColor fill = color;
+    fill.setAlpha(details.Lines() ? 90 : 60);
+    const QPen outline(color, 1), fillPen(fill, 1);
     const double step = details.Lines() ? std::max(details.LineStep(), 1) : 1.0;
+    const double b = details.Factor() * slot;
+    const double firstLeft = BaseX + (slot - 1 - b) / 2 + 2;
 
     bars.assign(size_t(std::max(n, 0)), Bar{});
     for (int i = 0; scalable && i < n; ++i) {
         Bar& bar = bars[size_t(i)];
         bar.left = firstLeft + i * slot;
         bar.width = b;
-        const double v = value(i);
+        const double v = table(i, series);
         if (v == 0 || !std::isfinite(v))
             continue;
         bar.drawn = true;
-        const double L = bar.left;
-        bar.top = std::clamp(yOf(v), plotTop, BaseY);
-        drawLine(g, QPointF(L, BaseY - 1), QPointF(L, bar.top), outline);
-        drawLine(g, QPointF(L, bar.top), QPointF(L + b, bar.top), outline);
-        drawLine(g, QPointF(L + b, bar.top), QPointF(L + b, BaseY - 1), outline);
-
-        const double d = deviation(i);
-        if (d != 0 && std::isfinite(d)) {
-            bar.hasErrorBar = true;
-            bar.lower = yOf(v - d);
-            if (bar.lower > BaseY) {
-                bar.lower = BaseY - 1;
-                bar.lowerClamped = true;
-            }
-            bar.upper = yOf(v + d);
-            if (bar.upper < plotTop) {
-                bar.upper = plotTop;
-                bar.upperClamped = true;
-            }
-        }
-
-        for (double y = details.Lines() ? BaseY - step : BaseY; y > bar.top; y -= step)
-            drawLine(g, QPointF(L + 1, y), QPointF(L + b - 1, y), hatchPen);
+        // Heights are scaled in floating point; the device rounds them to its unit.
+        bar.top = std::clamp(BaseY - v * LengthY / yMaximum, plotTop, BaseY);
+        DrawBarOutline(g, bar, outline);
+        PlaceErrorBar(bar, v, deviation(i), plotTop);
+        FillBar(g, bar, fillPen, details.Lines(), step);
     }
     if (showErrorBar)
         DrawErrorBars(g);
+    DrawYLabels(g, details.ForeColor.ToQColor());
+}
 
-    const QColor fore = details.ForeColor.ToQColor();
-    const double spacing = LengthY / ticksY;
-    for (int i = 0; i <= ticksY; ++i) {
-        MoveTo(BaseX - 32, BaseY - 7 - i * spacing);
-        DrawString(g, Platform::Number::Fixed(i * yMaximum / ticksY, 0), fore);
+// The largest of the first value and of every value with, when error bars are shown, its
+// deviation and one unit more. A class without a number (NaN) counts for nothing, the first
+// one included.
+double HistogramGraph::ScaleMaximum(const HistogramDisplayData& data, int series, int classCount) const
+{
+    const DoubleTable& table = data.DataItems();
+    const DoubleTable& deviations = data.Deviations();
+    std::optional<double> M;
+    const auto take = [&](double candidate) {
+        if (!std::isnan(candidate))
+            M = M ? std::max(*M, candidate) : candidate;
+    };
+    for (int i = 0; i < classCount; ++i) {
+        const double v = table(i, series);
+        if (std::isnan(v))
+            continue;
+        const double d = i < deviations.Rows() && deviations.Columns() > 0 ? deviations(i, 0) : 0.0;
+        if (!M)
+            take(v);
+        take(showErrorBar ? v + d + 1.0 : v);
     }
+    return M.value_or(0.0);
+}
+
+// Up the left side, across the top, down the right side; the bottom stays open.
+void HistogramGraph::DrawBarOutline(QPainter& g, const Bar& bar, const QPen& outline)
+{
+    const double L = bar.left, R = bar.left + bar.width;
+    drawLine(g, QPointF(L, BaseY - 1), QPointF(L, bar.top), outline);
+    drawLine(g, QPointF(L, bar.top), QPointF(R, bar.top), outline);
+    drawLine(g, QPointF(R, bar.top), QPointF(R, BaseY - 1), outline);
+}
+
+// The error bar's ends around the bar's top, kept within the plot.
+void HistogramGraph::PlaceErrorBar(Bar& bar, double value, double deviation, double plotTop) const
+{
+    if (deviation == 0 || !std::isfinite(deviation))
+        return;
+    bar.hasErrorBar = true;
+    bar.lower = BaseY - (value - deviation) * LengthY / yMaximum;
+    if (bar.lower > BaseY) {
+        bar.lower = BaseY - 1;
+        bar.lowerClamped = true;
+    }
+    bar.upper = BaseY - (value + deviation) * LengthY / yMaximum;
+    if (bar.upper < plotTop) {
+        bar.upper = plotTop;
+        bar.upperClamped = true;
+    }
+}
+
+// Hatched: a line every step above the axis. Solid: a line at every unit from the axis up,
+// which on a raster surface is one rectangle of the same pixels (a line per row cost most of
+// a grid's redraw). The rows are drawn whole, not in pieces: where pieces meet, a pixel
+// would take the colour twice.
+void HistogramGraph::FillBar(QPainter& g, Bar& bar, const QPen& fill, bool hatched, double step)
+{
+    const double x1 = bar.left + 1, x2 = bar.left + bar.width - 1;
+    if (hatched) {
+        for (double y = BaseY - step; y > bar.top; y -= step)
+            drawLine(g, QPointF(x1, y), QPointF(x2, y), fill);
+        return;
+    }
+    if (bar.top < BaseY)
+        if (const std::optional<QRect> row = rowPixels(g, x1, x2, BaseY)) {
+            const int rows = int(BaseY - std::floor(bar.top));
+            fillInBands(g, row->adjusted(0, 1 - rows, 0, 0), fill.color());
+            bar.filledAsRectangle = true;
+            return;
+        }
+    g.setPen(fill);
+    for (double y = BaseY; y > bar.top; y -= 1)
+        g.drawLine(QPointF(x1, y), QPointF(x2, y));
 }
 
 void HistogramGraph::DrawErrorBars(QPainter& g)
@@ -192,6 +281,15 @@ void HistogramGraph::DrawErrorBars(QPainter& g)
         if (!bar.lowerClamped)
             drawLine(g, QPointF(x - w, bar.lower), QPointF(x + w, bar.lower), pen);
         drawLine(g, QPointF(x, bar.lower), QPointF(x, bar.upper), pen);
+    }
+}
+
+void HistogramGraph::DrawYLabels(QPainter& g, const QColor& fore)
+{
+    const double spacing = LengthY / ticksY;
+    for (int i = 0; i <= ticksY; ++i) {
+        MoveTo(BaseX - 32, BaseY - 7 - i * spacing);
+        DrawString(g, Platform::Number::Fixed(i * yMaximum / ticksY, 0), fore);
     }
 }
 

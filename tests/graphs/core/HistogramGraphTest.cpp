@@ -5,7 +5,9 @@
 #include "RecordingSurface.h"
 #include "TestUtil.h"
 
+#include <QImage>
 #include <QPainter>
+#include <random>
 #include <set>
 #include <gtest/gtest.h>
 
@@ -234,4 +236,128 @@ TEST(HistogramGraph, EveryDrawingEndsWhateverTheDocument)
     Drawing l(line);
     EXPECT_TRUE(l.surface.engine().lines.empty());
     EXPECT_TRUE(l.surface.engine().texts.empty());
+}
+
+namespace {
+
+// A cell drawn on a picture as the window draws it; `clipped` clips to the whole picture, which
+// leaves the solid fill to the row lines.
+QImage picture(const HistogramDisplayData& cell, QSize size, bool errorBars, bool clipped, std::vector<HistogramGraph::Bar>* bars)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter g(&image);
+    if (clipped)
+        g.setClipRect(image.rect());
+    HistogramGraph graph;
+    graph.setShowErrorBar(errorBars);
+    graph.setPen(QPen(QColor(200, 0, 0), 1));
+    graph.DrawGraphic(g, image.rect(), cell);
+    g.end();
+    if (bars)
+        *bars = graph.Bars();
+    return image;
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(HistogramGraph, ASolidFillLightsThePixelsOfOneLinePerRow)
+{
+    struct Case {
+        int classes;
+        double factor;
+        QSize size;
+        bool errorBars;
+    };
+    const Case cases[] = {
+        {12, 0.6, {620, 300}, false},   {12, 0.6, {620, 300}, true},   {1, 0.6, {620, 300}, false},
+        {3, 1.0, {620, 300}, true},     {5, 0.95, {1601, 433}, false}, {40, 0.6, {500, 200}, false},
+        {97, 0.3, {1600, 300}, false},  {12, 0.05, {620, 300}, false}, {12, 1.4, {700, 400}, true},
+        {200, 0.011, {620, 300}, false}, {7, 0.777, {733, 317}, true},  {2, 0.5, {3000, 1000}, false},
+    };
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> value(0, 60), deviation(0, 15);
+    for (const Case& c : cases) {
+        QByteArray text = "Year Species&";
+        for (int k = 0; k < c.classes; ++k)
+            text += ' ' + QByteArray::number(k) + '@' + QByteArray::number(k + 1);
+        text += " Histogram=DBH Units=u\n1 A";
+        for (int k = 0; k < c.classes; ++k)
+            text += ' ' + QByteArray::number(k + 1);
+        auto cell = cellOf((text + '\n').constData());
+        ASSERT_NE(cell, nullptr);
+        cell->Details().SetFactor(c.factor);
+        DoubleTable deviations(c.classes, 1);
+        for (int k = 0; k < c.classes; ++k) {
+            // tops at any fraction of a unit, values below one, zeros and the largest
+            const double v = k % 9 == 4 ? 0.0 : k % 9 == 5 ? 0.37 : k % 9 == 6 ? 60.0 : value(rng);
+            cell->DataItems()(k, 1) = v;
+            deviations(k, 0) = k % 4 == 1 ? 0.0 : deviation(rng);
+        }
+        cell->SetDeviations(std::move(deviations));
+        for (const QColor& trace : {QColor(0, 0, 255), QColor(220, 20, 60), QColor(17, 133, 201)}) {
+            SCOPED_TRACE(QStringLiteral("%1 classes, factor %2, %3 x %4, colour %5")
+                             .arg(c.classes).arg(c.factor).arg(c.size.width()).arg(c.size.height()).arg(trace.name())
+                             .toStdString());
+            cell->Details().Items[1].TraceColor = Platform::Color::FromArgb(trace.red(), trace.green(), trace.blue());
+            std::vector<HistogramGraph::Bar> rectangles, lines;
+            const QImage filled = picture(*cell, c.size, c.errorBars, false, &rectangles);
+            const QImage lined = picture(*cell, c.size, c.errorBars, true, &lines);
+            EXPECT_EQ(differingPixels(filled, lined), 0);
+            int asRectangles = 0, drawn = 0;
+            for (size_t k = 0; k < rectangles.size(); ++k) {
+                drawn += rectangles[k].drawn && rectangles[k].top < c.size.height() - 62; // above the axis
+                asRectangles += rectangles[k].filledAsRectangle;
+                EXPECT_FALSE(lines[k].filledAsRectangle);
+            }
+            // Bars narrower than about two units are left to the lines.
+            if (c.factor * (c.size.width() - 112) / c.classes > 2.1) {
+                EXPECT_EQ(asRectangles, drawn);
+            }
+        }
+    }
+}
+
+TEST(HistogramGraph, AClassWithoutANumberCountsForNothingEvenTheFirst)
+{
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        std::vector<double> values, deviations;
+        bool errorBars;
+        double maximum;
+        std::vector<bool> drawn;
+    };
+    const Case cases[] = {
+        {"the first class", {nan, 3, 5}, {0, 0, 0}, false, 5, {false, true, true}},
+        {"the first class, with error bars", {nan, 3, 5}, {0, 1, 2}, true, 8, {false, true, true}},
+        {"the first two classes", {nan, nan, 5}, {0, 0, 0}, false, 5, {false, false, true}},
+        {"a later class", {4, nan, 2}, {0, 0, 0}, false, 4, {true, false, true}},
+        {"every class", {nan, nan, nan}, {0, 0, 0}, true, 1, {false, false, false}},
+        {"a deviation of the first class", {4, 3, 2}, {nan, 0, 0}, true, 4, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cell = cellOf("Year Species& 0@10 10@20 20@30 Histogram=DBH Units=u\n1 A 1 1 1\n");
+        DoubleTable deviations(3, 1);
+        for (int k = 0; k < 3; ++k) {
+            cell->DataItems()(k, 1) = c.values[size_t(k)];
+            deviations(k, 0) = c.deviations[size_t(k)];
+        }
+        cell->SetDeviations(std::move(deviations));
+        Drawing d(*cell, c.errorBars);
+        EXPECT_DOUBLE_EQ(d.graph.YMaximum(), c.maximum);
+        ASSERT_EQ(d.graph.Bars().size(), 3u);
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(d.graph.Bars()[k].drawn, c.drawn[k]) << "class " << k;
+    }
 }
