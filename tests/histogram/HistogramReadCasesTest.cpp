@@ -204,7 +204,8 @@ TEST(ReadDataHistCases, TheSameTextReadsAlikeInEveryEncoding)
         // Only texts that survive the round trip: malformed bytes become U+FFFD in both.
         SCOPED_TRACE(c.name);
         const QString utf8 = dump(text.toUtf8());
-        EXPECT_EQ(dump(encoded(text, QStringConverter::Utf16LE)), utf8);
+        // Big-endian: a little-endian mark before a zero character would read as UTF-32's.
+        EXPECT_EQ(dump(encoded(text, QStringConverter::Utf16BE)), utf8);
         EXPECT_EQ(dump(encoded(text, QStringConverter::Utf8)), utf8);
     }
 }
