@@ -1,7 +1,8 @@
-// CSV-to-text conversion against a bare libcsv parse of the same file (empty callbacks), and
-// the conversion's peak memory on a small and a large file. Rates are per CPU second, which a
-// busy machine disturbs less than wall-clock time. Prints the conversion's time over the bare
-// parse's on the large file.
+// CSV-to-text conversion against a bare libcsv parse of the same file (callbacks that only
+// count), read as the converter reads it (64 KB blocks, unbuffered), on wall-clock time, the
+// conversion's writing and its flush to disk included; and the conversion's peak memory on a
+// small and a large file. Checks that the conversion wrote a line for each record the parse
+// found; prints the conversion's time over the bare parse's.
 #include "CsvConverter.h"
 
 #include <benchmark/benchmark.h>
@@ -79,15 +80,16 @@ void resetPeak()
     clear << "5";
 }
 
-// CPU time of this thread, in seconds.
-double cpuSeconds()
+// Wall-clock seconds: the conversion's time includes writing its file and the flush to disk
+// when the file is committed.
+double wallSeconds()
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// CPU seconds of each iteration, by benchmark and arguments, for the ratio printed at the end.
+// Wall seconds of each iteration, by benchmark and file size, for the ratios printed at the end.
 std::map<std::pair<std::string, int>, std::vector<double>>& times()
 {
     static std::map<std::pair<std::string, int>, std::vector<double>> t;
@@ -102,56 +104,106 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-constexpr size_t BlockBytes = 1024;
+// The block size the converter reads (BlockSize in app/CsvConverter.cpp).
+constexpr size_t BlockBytes = 1 << 16;
 
-void nothingField(void*, size_t, void*) {}
-void nothingRecord(int, void*) {}
-
-// One parse of the file with empty callbacks, handing the parser blocks of buf.size() bytes.
-void bareParse(const std::string& path, std::vector<char>& buf)
+// What the bare parse counts: records with a non-empty field and non-empty fields, as the
+// converter's output has lines and fields (plus the header it drops).
+struct Counts {
+    long long records = 0, fields = 0;
+    long long pending = 0; // non-empty fields of the record being parsed
+};
+void countField(void*, size_t bytes, void* c)
 {
+    static_cast<Counts*>(c)->pending += bytes > 0;
+}
+void countRecord(int, void* c)
+{
+    auto* counts = static_cast<Counts*>(c);
+    counts->records += counts->pending > 0;
+    counts->fields += counts->pending;
+    counts->pending = 0;
+}
+
+// One parse of the file with callbacks that only count, read as the converter reads it:
+// unbuffered, in blocks of BlockBytes straight into one buffer.
+Counts bareParse(const std::string& path)
+{
+    static std::vector<char> buf(BlockBytes);
+    Counts counts;
     struct csv_parser p;
     csv_init(&p, CSV_APPEND_NULL);
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
+    std::setvbuf(f, nullptr, _IONBF, 0);
     size_t n;
     while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0)
-        csv_parse(&p, buf.data(), n, nothingField, nothingRecord, nullptr);
-    csv_fini(&p, nothingField, nothingRecord, nullptr);
+        csv_parse(&p, buf.data(), n, countField, countRecord, &counts);
+    csv_fini(&p, countField, countRecord, &counts);
     csv_free(&p);
     std::fclose(f);
+    return counts;
+}
+
+// The converter's output: lines, and fields (each line's fields are separated by one blank).
+Counts outputCounts(const std::string& path)
+{
+    Counts counts;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        ++counts.records;
+        counts.fields += 1 + std::count(line.begin(), line.end(), ' ');
+    }
+    return counts;
+}
+
+// Fails loudly when the conversion did not write what the bare parse found.
+bool g_mismatch = false;
+void checkSameWork(benchmark::State& state, const Counts& parsed, const std::string& output)
+{
+    const Counts written = outputCounts(output);
+    if (written.records == parsed.records - 1 && written.fields > 0)
+        return;
+    g_mismatch = true;
+    const std::string why = "MISMATCH: the bare parse found " + std::to_string(parsed.records) +
+                            " records (the header included), the conversion wrote " +
+                            std::to_string(written.records) + " lines";
+    std::fprintf(stderr, "%s\n", why.c_str());
+    state.SkipWithError(why.c_str());
 }
 
 void BM_BareLibcsvParse(benchmark::State& state)
 {
     const std::string path = makeCsv(static_cast<int>(state.range(0)));
-    // range(1): the block size handed to the parser (the converter reads 1024-byte blocks)
-    std::vector<char> buf(static_cast<size_t>(state.range(1)));
-    auto& runs = times()[{"parse/" + std::to_string(state.range(1)), static_cast<int>(state.range(0))}];
+    auto& runs = times()[{"parse", static_cast<int>(state.range(0))}];
     for (auto _ : state) {
-        const double t0 = cpuSeconds();
-        bareParse(path, buf);
-        runs.push_back(cpuSeconds() - t0);
+        const double t0 = wallSeconds();
+        benchmark::DoNotOptimize(bareParse(path));
+        runs.push_back(wallSeconds() - t0);
     }
     state.SetBytesProcessed(state.iterations() * fileSize(path));
 }
 
-// The bare parse (1024-byte blocks) and the conversion in turns on the same file, so that a
-// change of load on a shared machine falls on both; the ratio of each turn is kept.
+// The bare parse and the conversion in turns on the same file, so that a change of load on a
+// shared machine falls on both; the ratio of each turn is kept.
 std::vector<double> g_turnRatios;
 void BM_ConvertAndParseInTurns(benchmark::State& state)
 {
     const std::string path = makeCsv(static_cast<int>(state.range(0)));
     const std::string out = folder().filePath("turns.txt").toStdString();
-    std::vector<char> buf(BlockBytes);
     g_turnRatios.clear();
+    Counts parsed;
     for (auto _ : state) {
-        const double t0 = cpuSeconds();
-        bareParse(path, buf);
-        const double t1 = cpuSeconds();
+        const double t0 = wallSeconds();
+        parsed = bareParse(path);
+        const double t1 = wallSeconds();
         Kelvo::convertCSV(path, out);
-        g_turnRatios.push_back((cpuSeconds() - t1) / (t1 - t0));
+        g_turnRatios.push_back((wallSeconds() - t1) / (t1 - t0));
     }
+    checkSameWork(state, parsed, out);
     state.counters["median_ratio"] = median(g_turnRatios);
 }
 
@@ -164,11 +216,12 @@ void BM_ConvertCSV(benchmark::State& state)
     for (auto _ : state) {
         resetPeak();
         const long before = currentKb();
-        const double t0 = cpuSeconds();
+        const double t0 = wallSeconds();
         Kelvo::convertCSV(path, out);
-        runs.push_back(cpuSeconds() - t0);
+        runs.push_back(wallSeconds() - t0);
         growth = std::max(growth, peakKb() - before);
     }
+    checkSameWork(state, bareParse(path), out);
     state.SetBytesProcessed(state.iterations() * fileSize(path));
     state.counters["peak_rss_growth_kB"] = static_cast<double>(growth);
     state.counters["input_MB"] = static_cast<double>(fileSize(path)) / 1e6;
@@ -176,7 +229,7 @@ void BM_ConvertCSV(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_BareLibcsvParse)->Args({200, 1024})->Args({200, 65536})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLibcsvParse)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertCSV)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertAndParseInTurns)->Arg(20)->Iterations(15)->Unit(benchmark::kMillisecond);
 
@@ -185,17 +238,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double convert = median(times()[{"convert", 200}]);
-    for (const char* parse : {"parse/1024", "parse/65536"}) {
-        const double bare = median(times()[{parse, 200}]);
-        if (convert > 0 && bare > 0)
-            std::printf("conversion / bare %s-byte-block parse, 200 MB: %.3f (%.3f s / %.3f s CPU; goal: at most 1.3)\n",
-                        parse + 6, convert / bare, convert, bare);
-    }
+    const double convert = median(times()[{"convert", 200}]), bare = median(times()[{"parse", 200}]);
+    if (convert > 0 && bare > 0)
+        std::printf("conversion / bare parse, 64 KB blocks, 200 MB, wall: %.3f (%.3f s / %.3f s; goal: at most 1.2)\n",
+                    convert / bare, convert, bare);
     if (!g_turnRatios.empty()) {
         const auto [low, high] = std::minmax_element(g_turnRatios.begin(), g_turnRatios.end());
-        std::printf("conversion / bare 1024-byte-block parse in turns, 20 MB: %.3f (median of %zu turns, %.3f-%.3f; goal: at most 1.3)\n",
+        std::printf("conversion / bare parse in turns, 64 KB blocks, 20 MB, wall: %.3f (median of %zu turns, %.3f-%.3f; goal: at most 1.2)\n",
                     median(g_turnRatios), g_turnRatios.size(), *low, *high);
     }
-    return 0;
+    if (g_mismatch)
+        std::fprintf(stderr, "MISMATCH: the conversion and the bare parse did not do the same work\n");
+    return g_mismatch ? 1 : 0;
 }
