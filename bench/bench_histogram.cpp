@@ -1,22 +1,37 @@
 // Histograms: reading and averaging 50 histogram data files of the example model's shape
-// (merged first, as an average window does), and redrawing a window's grid of 20 category
-// values x 50 times (1,000 cells); time and peak memory. The same read and group-by mean with
-// pandas for comparison (skipped when pandas is not installed).
+// (merged first, as an average window does) against the same read and average with pandas
+// (mean and population deviation per time, plot and species, in one grouping), in process
+// against in process and as a whole process against a whole process (ours:
+// programs/histogram_program.cpp); each side's rows, groups and sums of means and deviations are
+// checked against the other's, and the ratios of the medians printed at the end. Also the
+// redraw of a window's grid of 20 category values x 50 times (1,000 cells), one cell's drawing,
+// and a file of many diameter classes. The pandas rows are skipped when pandas is not installed.
 #include "BenchMain.h"
 #include "BenchMemory.h"
 #include "DataUtilities.h"
 #include "HistogramDisplayData.h"
 #include "HistogramGraph.h"
 #include "HistogramGraphForm.h"
-#include "MergedAverageFile.h"
+#include "programs/HistogramRun.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace Kelvo;
 
@@ -67,25 +82,113 @@ QStringList files()
     return list;
 }
 
+// Each side's answer and the seconds of its iterations, by benchmark, for the check and the
+// ratios at the end.
+struct Run {
+    std::vector<double> seconds;
+    std::optional<Bench::HistogramAnswer> answer;
+};
+std::map<std::string, Run>& runs()
+{
+    static std::map<std::string, Run> r;
+    return r;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 void BM_HistogramMergeReadAverage(benchmark::State& state)
 {
     const QStringList list = files();
     long peakDelta = 0;
-    size_t rows = 0;
+    Run& run = runs()["ours in process"];
     for (auto _ : state) {
         const long base = Bench::StatusKb("VmRSS:");
         Bench::ResetPeak();
-        const QString merged = MergedAverageFile::NeoFileMergerhistGraph(list);
-        Histogram::HistogramData data = Histogram::DataUtilities::ReadDataHist(merged);
-        rows = data.Items().size();
-        data.ComputeAverage();
-        if (data.Items().size() != size_t(Years * Plots * SpeciesCount))
-            state.SkipWithError("averaging failed");
+        QElapsedTimer timer;
+        timer.start();
+        run.answer = Bench::MergeReadAverage(list);
+        run.seconds.push_back(double(timer.nsecsElapsed()) / 1e9);
         peakDelta = std::max(peakDelta, Bench::StatusKb("VmHWM:") - base);
-        QFile::remove(merged);
     }
-    state.counters["rows"] = double(rows);
+    state.counters["rows"] = double(run.answer->rows);
+    state.counters["groups"] = double(run.answer->groups);
     state.counters["peak_MB"] = double(peakDelta) / 1024.0;
+}
+
+// A python3 that has pandas, or nothing.
+QString pandasPython()
+{
+    static const QString python = [] {
+        for (const QString& candidate : {QString("/usr/bin/python3"), QString("python3")}) {
+            QProcess probe;
+            probe.start(candidate, {"-c", "import pandas"});
+            if (probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+                return candidate;
+        }
+        return QString();
+    }();
+    return python;
+}
+
+// Runs a side as a process of its own on the folder, once per iteration: the wall time from its
+// start to its end, the seconds it measured itself and its answer.
+void RunProcess(benchmark::State& state, const QString& program, const QStringList& arguments, Run& whole, Run* inProcess)
+{
+    const QRegularExpression line("seconds=([0-9.]+) rows=(\\d+) groups=(\\d+).* means=(\\S+) deviations=(\\S+)");
+    for (auto _ : state) {
+        QProcess p;
+        QElapsedTimer timer;
+        timer.start();
+        p.start(program, arguments);
+        p.waitForFinished(600000);
+        const double wall = double(timer.nsecsElapsed()) / 1e9;
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const auto m = line.match(out);
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !m.hasMatch()) {
+            state.SkipWithError(("the run failed: " + QString::fromUtf8(p.readAllStandardError())).toStdString().c_str());
+            break;
+        }
+        const Bench::HistogramAnswer answer{m.captured(2).toULongLong(), m.captured(3).toULongLong(),
+                                            m.captured(4).toDouble(), m.captured(5).toDouble()};
+        whole.answer = answer;
+        whole.seconds.push_back(wall);
+        if (inProcess) {
+            inProcess->answer = answer;
+            inProcess->seconds.push_back(m.captured(1).toDouble());
+        }
+        state.SetIterationTime(inProcess ? m.captured(1).toDouble() : wall);
+        state.counters["rows"] = double(answer.rows);
+        state.counters["groups"] = double(answer.groups);
+    }
+}
+
+QString besideThis(const QString& name) { return QCoreApplication::applicationDirPath() + "/" + name; }
+
+// Ours started as a process of its own: start-up, merge, read, average, exit.
+void BM_HistogramWholeProcess(benchmark::State& state)
+{
+    RunProcess(state, besideThis("histogram_program"), {folder().path()}, runs()["ours whole process"], nullptr);
+}
+
+// pandas as a process of its own: its start and imports included (the wall time, "whole process"),
+// and what it measures itself from reading to averages (the iteration time, "in process").
+void BM_PandasHistogramReadGroupBy(benchmark::State& state)
+{
+    const QString script = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/pandas_histogram.py";
+    if (pandasPython().isEmpty()) {
+        state.SkipWithError("pandas is not installed");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    RunProcess(state, pandasPython(), {script, folder().path()}, runs()["pandas whole process"],
+               &runs()["pandas in process"]);
 }
 
 // 20 category values x 50 times, one plot.
@@ -149,16 +252,75 @@ void BM_HistogramGridRedraw1000(benchmark::State& state)
     state.counters["peak_MB"] = double(peakDelta) / 1024.0;
 }
 
-void BM_PandasHistogramReadGroupByMean(benchmark::State& state)
+// A file of state.range(0) diameter classes and a few rows: the header's checks must stay linear.
+void BM_HistogramReadManyClasses(benchmark::State& state)
 {
-    Bench::RunPandasScript(state, "pandas_histogram.py", folder().path());
+    const int classes = int(state.range(0));
+    QByteArray text = "Year Species&";
+    for (int c = 0; c < classes; ++c)
+        text += " " + QByteArray::number(c) + "@" + QByteArray::number(c + 1);
+    text += " Histogram=DBH Units=Trees/ha\n";
+    for (int r = 0; r < 4; ++r) {
+        text += QByteArray::number(2000 + r) + " SAB";
+        for (int c = 0; c < classes; ++c)
+            text += " " + QByteArray::number((c + r) % 50);
+        text += "\n";
+    }
+    for (auto _ : state) {
+        const Histogram::HistogramData data = Histogram::DataUtilities::ParseDataHist(text, "classes.txt");
+        if (data.Intervals().size() != size_t(classes))
+            state.SkipWithError("the classes were not read");
+    }
+    state.counters["classes"] = classes;
+}
+
+// Both sides must have found the same: row and group counts, and sums of means and
+// deviations within 1e-9 relative. Returns false, having said why on stderr, when they differ.
+bool sameAnswers()
+{
+    bool same = true;
+    const Run& ours = runs()["ours in process"];
+    if (!ours.answer)
+        return true;
+    const auto close = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b)); };
+    for (const auto& [name, run] : runs()) {
+        if (!run.answer)
+            continue;
+        const Bench::HistogramAnswer &a = *ours.answer, &b = *run.answer;
+        if (a.rows != b.rows || a.groups != b.groups || !close(a.means, b.means) || !close(a.deviations, b.deviations)) {
+            std::fprintf(stderr,
+                         "MISMATCH: ours in process found %zu rows, %zu groups, means %.17g, deviations %.17g; "
+                         "%s found %zu rows, %zu groups, means %.17g, deviations %.17g\n",
+                         a.rows, a.groups, a.means, a.deviations, name.c_str(), b.rows, b.groups, b.means, b.deviations);
+            same = false;
+        }
+    }
+    return same;
+}
+
+void printRatio(const char* what, const char* ours, const char* peer, const char* goal)
+{
+    const double a = median(runs()[ours].seconds), b = median(runs()[peer].seconds);
+    if (a > 0 && b > 0)
+        std::printf("%s: ours %.1f ms / pandas %.1f ms = %.2f%s\n", what, 1000 * a, 1000 * b, a / b, goal);
 }
 
 } // namespace
 
-BENCHMARK(BM_HistogramMergeReadAverage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HistogramMergeReadAverage)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_PandasHistogramReadGroupBy)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_HistogramWholeProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_HistogramCellDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HistogramGridRedraw1000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PandasHistogramReadGroupByMean)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_HistogramReadManyClasses)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return RunBenchmarksWithQt(argc, argv); }
+int main(int argc, char** argv)
+{
+    RunBenchmarksWithQt(argc, argv);
+    const bool same = sameAnswers();
+    printRatio("merge, read and average, in process", "ours in process", "pandas in process", " (goal: at most 0.5)");
+    printRatio("merge, read and average, whole process", "ours whole process", "pandas whole process", "");
+    if (!same)
+        std::fprintf(stderr, "MISMATCH: the two sides did not compute the same; the ratios above compare different work\n");
+    return same ? 0 : 1;
+}

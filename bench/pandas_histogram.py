@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""bench_histogram's read and group-by mean of histogram data files (FOLDER/run*.txt) with
-pandas; prints the line pandas_output.py prints."""
+"""bench_histogram's peer: reads the histogram data files FOLDER/run*.txt with pandas and
+averages them per time, strata and category value (mean and population standard deviation of
+each class, in one grouping). Prints its time (reading to averages, in process), its peak
+memory and what it found, for the benchmark to check against ours."""
 import glob
 import resource
 import sys
 import time
 
+import numpy as np
 import pandas as pd
 
 from pandas_output import rss_kb
@@ -25,13 +28,16 @@ def main():
     data = pd.concat(frames, ignore_index=True)
     keys = [n for n in data.columns if "@" not in n]
     classes = [n for n in data.columns if "@" in n]
-    grouped = data.groupby(keys, sort=False)[classes]
-    mean = grouped.mean()
-    std = grouped.std(ddof=0)  # population deviation, as the program computes it
+    stats = data.groupby(keys, sort=False)[classes].agg(["mean", "std", "count"])
+    mean = stats.xs("mean", axis=1, level=1)
+    count = stats.xs("count", axis=1, level=1)
+    # The population deviation, as the program computes it; a single value has none.
+    with np.errstate(divide="ignore", invalid="ignore"):
+        std = (stats.xs("std", axis=1, level=1) * np.sqrt((count - 1) / count)).where(count != 1, 0.0)
     seconds = time.perf_counter() - start
     peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-    print(f"seconds={seconds:.4f} rows={len(data)} groups={len(mean)} peak_kb={peak} base_kb={base}")
-    assert len(std) == len(mean)
+    print(f"seconds={seconds:.4f} rows={len(data)} groups={len(mean)} peak_kb={peak} base_kb={base} "
+          f"means={np.nansum(mean.to_numpy()):.17g} deviations={np.nansum(std.to_numpy()):.17g}")
 
 
 if __name__ == "__main__":
