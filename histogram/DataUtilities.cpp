@@ -263,7 +263,6 @@ HistogramData DataUtilities::ParseDataHist(const QByteArray& bytes, const QStrin
     if (columns.intervals.empty())
         throw fail(QStringLiteral("no diameter class (@)"));
 
-    const qsizetype classCount = qsizetype(columns.intervals.size());
     std::vector<TextColumn> texts(static_cast<size_t>(fieldCount));
     std::vector<HistogramData::Item> items;
     while (reader.Next(from, to)) {
@@ -275,7 +274,6 @@ HistogramData DataUtilities::ParseDataHist(const QByteArray& bytes, const QStrin
             throw fail(QStringLiteral("%1 fields where the header asks for %2").arg(fields.size()).arg(fieldCount));
         HistogramData::Item item;
         item.strata.reserve(columns.stratificationVariables.size());
-        item.intervals.reserve(size_t(classCount));
         for (qsizetype k = 0; k < fieldCount; ++k) {
             const std::string_view f = fields[size_t(k)];
             switch (roles[size_t(k)]) {
