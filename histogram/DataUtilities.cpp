@@ -26,22 +26,6 @@ DataUtilities::ChooseHook& chooseHook()
     return hook;
 }
 
-void splitFields(const QString& line, QList<QStringView>& fields)
-{
-    fields.clear();
-    const QStringView text(line);
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool space = i == text.size() || text[i].isSpace();
-        if (space && start >= 0) {
-            fields << text.mid(start, i - start);
-            start = -1;
-        } else if (!space && start < 0) {
-            start = i;
-        }
-    }
-}
-
 // The file as UTF-8 that can be read in place: its own bytes after a UTF-8 mark when they are
 // well formed, else its text as the text reader decodes it (another mark decides, a malformed
 // sequence is U+FFFD), written back as UTF-8. Either way each field reads as the text reader
@@ -72,7 +56,7 @@ inline int spaceAt(const char* p, const char* end)
     return 0;
 }
 
-// Splits one line of UTF-8 into its fields, as splitFields does its text.
+// Splits one line of UTF-8 into its fields: runs of characters that are not white space.
 void splitFields(const char* p, const char* end, std::vector<std::string_view>& fields)
 {
     fields.clear();
@@ -191,14 +175,13 @@ HistogramData DataUtilities::ParseDataHist(const QByteArray& bytes, const QStrin
         return HistogramFileLoadError(fileName, lineNumber, reason);
     };
 
-    QList<QStringView> names;
-    QString headerLine;
+    QStringList names;
     while (reader.Next(from, to)) {
         ++lineNumber;
         splitFields(from, to, fields);
         if (!fields.empty()) {
-            headerLine = textOf(std::string_view(from, size_t(to - from)));
-            splitFields(headerLine, names);
+            for (const std::string_view name : fields)
+                names << textOf(name);
             break;
         }
     }
@@ -224,7 +207,7 @@ HistogramData DataUtilities::ParseDataHist(const QByteArray& bytes, const QStrin
     QSet<QString> seen;
     std::set<HistogramInterval, HistogramInterval::IntervalComparer> classesSeen;
     for (qsizetype k = 0; k < fieldCount; ++k) {
-        const QString name = names[k].toString();
+        const QString& name = names[k];
         if (seen.contains(name))
             throw fail(QStringLiteral("the name %1 is given twice").arg(name));
         seen.insert(name);
@@ -295,7 +278,7 @@ HistogramData DataUtilities::ParseDataHist(const QByteArray& bytes, const QStrin
                     break;
                 const std::optional<double> v = number(parser, f);
                 if (!v)
-                    throw fail(QStringLiteral("the value %1 of class %2 is not a number").arg(textOf(f), names[k].toString()));
+                    throw fail(QStringLiteral("the value %1 of class %2 is not a number").arg(textOf(f), names[k]));
                 item.intervals.emplace_back(classOf[size_t(k)], *v);
                 break;
             }
