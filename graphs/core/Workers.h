@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -10,11 +12,20 @@ namespace Kelvo::Workers {
 
 constexpr int Most = 8;
 
-// Threads for `amount` units of work: one below `from`, else as many as the machine has (at most Most).
-inline int For(std::size_t amount, std::size_t from)
-{
-    return amount >= from ? std::clamp(int(std::thread::hardware_concurrency()), 1, Most) : 1;
-}
+// The CPUs this process may run on: those of its affinity mask (what `taskset` or a container's
+// CPU set leaves it), no more than its control group's CPU quota allows; at least 1. Read anew
+// on every call, as the affinity may change while the program runs.
+int Available();
+
+// The CPUs a control-group quota allows, rounded up: the text of cgroup v2's "cpu.max" ("max
+// 100000", "150000 100000"), or v1's quota and period in microseconds ("-1" and "100000");
+// none when there is no limit or the text is not one.
+std::optional<int> QuotaCpus(std::string_view cpuMax);
+std::optional<int> QuotaCpus(std::string_view quotaUs, std::string_view periodUs);
+
+// Threads for `amount` units of work: one below `from`, else as many as the process may run on
+// (at most Most).
+inline int For(std::size_t amount, std::size_t from) { return amount >= from ? std::clamp(Available(), 1, Most) : 1; }
 
 // Runs work(0) .. work(n - 1), each on a thread of its own but the first. Work that gets no thread
 // (a thread or memory limit) runs on this one; what a worker throws is thrown here after all joined.
