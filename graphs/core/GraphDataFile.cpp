@@ -175,7 +175,8 @@ public:
             } else {
                 m_data.SetCategVarName(std::nullopt);
                 QStringList names;
-                for (int k = std::min<int>(int(plain.size()), InputDataLine::SlotCount) - 1; k >= 0; --k)
+                m_averagedSlots = std::min<int>(int(plain.size()), InputDataLine::SlotCount);
+                for (int k = m_averagedSlots - 1; k >= 0; --k)
                     roles.emplace_back(plain[k].position, Role(int(Role::Slot1) + k));
                 for (int k = 0; k < plain.size() && k < InputDataLine::SlotCount; ++k)
                     names << plain[k].Name;
@@ -191,6 +192,9 @@ public:
                     m_roles.resize(size_t(column) + 1, Role::None);
                 m_roles[size_t(column)] = role;
             }
+            for (size_t column = 0; column < m_roles.size(); ++column)
+                if (m_roles[column] != Role::None)
+                    m_active.push_back({column, m_roles[column]});
         }
         m_data.SetGraphicTitleChosenByUser(choice.graphicTitle);
     }
@@ -200,8 +204,9 @@ public:
     void readLines(Lines& lines)
     {
         const qint64 fileSize = lines.Size();
-        const bool parallel = fileSize >= ParallelBytes;
-        const size_t inFlight = size_t(std::clamp(int(std::thread::hardware_concurrency()), 2, 8));
+        const int cpus = Workers::Available();
+        const bool parallel = fileSize >= ParallelBytes && cpus > 1;
+        const size_t inFlight = size_t(std::clamp(cpus, 2, Workers::Most));
         std::deque<std::future<Batch>> pending;
         // spent batches are freed on workers
         std::vector<std::future<void>> freeing;
@@ -278,79 +283,116 @@ public:
     }
 
     // The rows of a merged file summed by stratum, category value and year as they are read
-    // (ComputeStratifiedAverage gives the same table): the lines are cut into slices that
-    // workers read, and only the averages become rows of the table.
+    // (ComputeStratifiedAverage gives the same table); only the averages become rows of the
+    // table. The merger's kept text comes with the length of each field, so that its lines are
+    // not split again. On one CPU the lines are summed as they come; on several they are cut
+    // into slices that workers read.
     void averageLines(Lines& lines)
     {
-        struct Slice {
-            std::string_view text;
-            const std::vector<size_t>* ends = nullptr; // line ends; nullptr: lines end with LF
-            StratumAverage::Part* part = nullptr;
-            bool hasStdDev = false;
-        };
         const int workers = Workers::For(size_t(lines.Size()), size_t(ParallelBytes));
-        StratumAverage average(workers);
-        std::vector<Slice> slices;
-        std::deque<Batch> owned; // the file's lines, when they were not kept
-        if (const MergedAverageFile::Written* kept = lines.Kept()) {
-            for (const std::string& piece : kept->pieces)
-                for (size_t at = 0; at < piece.size();) {
-                    size_t end = std::min(piece.size(), at + SliceBytes);
-                    end = std::min(piece.find('\n', end - 1), piece.size() - 1) + 1;
-                    slices.push_back({std::string_view(piece).substr(at, end - at)});
-                    at = end;
-                }
+        StratumAverage average(workers, m_withCategory ? 0 : m_averagedSlots);
+        const MergedAverageFile::Written* kept = lines.Kept();
+        const auto lengthsOf = [&](size_t piece) -> const std::uint8_t* {
+            if (kept->columns == 0 || piece >= kept->fieldLengths.size() || kept->fieldLengths[piece].empty())
+                return nullptr;
+            return kept->fieldLengths[piece].data();
+        };
+        bool hasStdDev = false;
+        if (workers == 1) {
+            StratumAverage::Part& part = average.NewPart();
+            LineReader& own = *this;
+            if (kept) {
+                for (size_t p = 0; p < kept->pieces.size(); ++p)
+                    own.sumPiece(kept->pieces[p], lengthsOf(p), kept->columns, part, hasStdDev);
+            } else {
+                std::string_view line;
+                while (lines.Next(line))
+                    own.sumLine(line, part, hasStdDev);
+            }
+            m_fields.clear();
         } else {
-            Batch batch;
-            std::string_view line;
-            while (lines.Next(line)) {
-                batch.text.append(line);
-                batch.ends.push_back(batch.text.size());
-                if (batch.ends.size() >= BatchLines)
-                    owned.push_back(std::exchange(batch, Batch()));
-            }
-            if (!batch.ends.empty())
-                owned.push_back(std::move(batch));
-            for (const Batch& b : owned)
-                slices.push_back({b.text, &b.ends});
-        }
-        for (Slice& slice : slices)
-            slice.part = &average.NewPart();
-        std::atomic<size_t> next{0};
-        Workers::Parallel(workers, [&](int) {
-            LineReader own = *this;
-            for (size_t k; (k = next++) < slices.size();) {
-                Slice& slice = slices[k];
-                const auto add = [&](std::string_view line) {
-                    Platform::Utf8::SplitWhiteSpace(line, own.m_fields);
-                    Values v;
-                    if (!own.m_fields.empty() && own.values(v, slice.hasStdDev)) {
-                        StratumAverage::Row row;
-                        std::copy(std::begin(v.text), std::end(v.text), row.key);
-                        row.year = v.year;
-                        row.var = v.var;
-                        std::copy(std::begin(v.vars), std::end(v.vars), row.vars);
-                        slice.part->Add(row);
+            struct Slice {
+                std::string_view text;
+                const std::uint8_t* lengths = nullptr; // of the fields, when kept with them
+                Batch* batch = nullptr;                // the file's lines, when they were not kept
+                StratumAverage::Part* part = nullptr;
+                bool hasStdDev = false;
+            };
+            std::vector<Slice> slices;
+            std::deque<Batch> owned;
+            if (kept) {
+                for (size_t p = 0; p < kept->pieces.size(); ++p) {
+                    const std::string_view piece = kept->pieces[p];
+                    if (const std::uint8_t* lengths = lengthsOf(p)) {
+                        // slices of whole lines, found from the lengths
+                        const size_t columns = kept->columns;
+                        size_t at = 0, start = 0, lines = 0;
+                        const std::uint8_t* first = lengths;
+                        while (at < piece.size()) {
+                            size_t line = columns + 2;
+                            for (size_t c = 0; c < columns; ++c)
+                                line += lengths[c];
+                            lengths += columns;
+                            at += line;
+                            if (++lines == BatchLines || at >= piece.size()) {
+                                slices.push_back({piece.substr(start, at - start), first});
+                                start = at;
+                                first = lengths;
+                                lines = 0;
+                            }
+                        }
+                        continue;
                     }
-                };
-                if (slice.ends) {
-                    slice.part->Reserve(slice.ends->size());
-                    size_t start = 0;
-                    for (const size_t end : *slice.ends) {
-                        add(slice.text.substr(start, end - start));
-                        start = end;
+                    for (size_t at = 0; at < piece.size();) {
+                        size_t end = std::min(piece.size(), at + SliceBytes);
+                        end = std::min(piece.find('\n', end - 1), piece.size() - 1) + 1;
+                        slices.push_back({piece.substr(at, end - at)});
+                        at = end;
                     }
-                } else {
-                    slice.part->Reserve(size_t(std::count(slice.text.begin(), slice.text.end(), '\n')));
-                    for (size_t at = 0; at < slice.text.size();)
-                        add(Lines::NextIn(slice.text, at));
                 }
+            } else {
+                Batch batch;
+                std::string_view line;
+                while (lines.Next(line)) {
+                    batch.text.append(line);
+                    batch.ends.push_back(batch.text.size());
+                    if (batch.ends.size() >= BatchLines)
+                        owned.push_back(std::exchange(batch, Batch()));
+                }
+                if (!batch.ends.empty())
+                    owned.push_back(std::move(batch));
+                for (Batch& b : owned)
+                    slices.push_back({b.text, nullptr, &b});
             }
-            own.m_fields.clear();
-        });
-        for (const Slice& slice : slices)
-            if (slice.hasStdDev)
-                m_data.SetHasStdDev(true);
+            for (Slice& slice : slices)
+                slice.part = &average.NewPart();
+            std::atomic<size_t> next{0};
+            Workers::Parallel(workers, [&](int) {
+                LineReader own = *this;
+                for (size_t k; (k = next++) < slices.size();) {
+                    Slice& slice = slices[k];
+                    if (Batch* b = slice.batch) {
+                        slice.part->Reserve(b->ends.size());
+                        size_t start = 0;
+                        for (const size_t end : b->ends) {
+                            own.sumLine(std::string_view(b->text).substr(start, end - start), *slice.part,
+                                        slice.hasStdDev);
+                            start = end;
+                        }
+                        // the part keeps its own copy of the texts
+                        std::string().swap(b->text);
+                        std::vector<size_t>().swap(b->ends);
+                    } else {
+                        own.sumPiece(slice.text, slice.lengths, kept->columns, *slice.part, slice.hasStdDev);
+                    }
+                }
+                own.m_fields.clear();
+            });
+            for (const Slice& slice : slices)
+                hasStdDev = hasStdDev || slice.hasStdDev;
+        }
+        if (hasStdDev)
+            m_data.SetHasStdDev(true);
         const std::vector<StratumAverage::Result> groups = average.Compute();
         m_data.Reserve(qsizetype(groups.size()), true);
         // consecutive groups mostly share their strata: one text per level, made again when it changes
@@ -514,6 +556,88 @@ private:
         return !(m_merged && m_withCategory && noValue);
     }
 
+    // The fields of a merged line by role (every field is looked at); false when the line has
+    // nothing to plot.
+    bool mergedValues(Values& v, bool& hasStdDev) const
+    {
+        bool noValue = false;
+        const size_t n = m_fields.size();
+        for (const auto& [column, role] : m_active) {
+            if (column >= n)
+                break;
+            const std::string_view f = m_fields[column];
+            switch (role) {
+            case Role::None:
+                break;
+            case Role::Strat1:
+            case Role::Strat2:
+            case Role::Strat3:
+                v.text[int(role) - int(Role::Strat1)] = f;
+                break;
+            case Role::Year:
+                v.year = m_text.Integer(f);
+                break;
+            case Role::Category:
+                v.text[3] = f;
+                break;
+            case Role::Variable:
+                if (OutputFields::IsMissing(f))
+                    noValue = true;
+                v.var = m_text.Value(f);
+                break;
+            case Role::StdDev:
+                v.stddev = OutputFields::IsMissing(f) ? 0.0 : m_text.Value(f);
+                hasStdDev = true;
+                break;
+            default:
+                v.vars[int(role) - int(Role::Slot1)] = m_text.Value(f);
+                break;
+            }
+        }
+        return !(m_withCategory && noValue);
+    }
+
+    // The merged line in m_fields into its group's sums.
+    void sumFields(StratumAverage::Part& part, bool& hasStdDev)
+    {
+        Values v;
+        if (m_fields.empty() || !mergedValues(v, hasStdDev))
+            return;
+        double values[1 + InputDataLine::SlotCount];
+        values[0] = v.var;
+        std::copy(std::begin(v.vars), std::end(v.vars), values + 1);
+        part.Add(v.text, v.year, values);
+    }
+
+    void sumLine(std::string_view line, StratumAverage::Part& part, bool& hasStdDev)
+    {
+        Platform::Utf8::SplitWhiteSpace(line, m_fields);
+        sumFields(part, hasStdDev);
+    }
+
+    // Lines of kept text; with the lengths of their fields (`columns` a line), or split.
+    void sumPiece(std::string_view text, const std::uint8_t* lengths, size_t columns, StratumAverage::Part& part,
+                  bool& hasStdDev)
+    {
+        if (!lengths) {
+            for (size_t at = 0; at < text.size();)
+                sumLine(Lines::NextIn(text, at), part, hasStdDev);
+            return;
+        }
+        const char* p = text.data();
+        const char* end = p + text.size();
+        m_fields.resize(columns);
+        while (p < end) {
+            for (size_t c = 0; c < columns; ++c) {
+                m_fields[c] = std::string_view(p, lengths[c]);
+                p += lengths[c] + 1; // and its tab
+            }
+            p += 2; // CR LF
+            lengths += columns;
+            sumFields(part, hasStdDev);
+        }
+    }
+
     void stratifiedRow()
     {
         Values v;
@@ -558,6 +682,8 @@ private:
     bool m_withCategory = false;
     std::vector<int> m_slotColumns;
     std::vector<Role> m_roles;
+    std::vector<std::pair<size_t, Role>> m_active; // the columns that have a role, in order
+    int m_averagedSlots = 0;
     std::vector<std::string_view> m_fields;
     OutputFields m_text;
 };

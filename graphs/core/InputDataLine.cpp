@@ -18,27 +18,9 @@
 namespace Kelvo {
 namespace {
 
-using VarMember = double InputDataLine::Item2::*;
-constexpr VarMember item2Vars[] = {&InputDataLine::Item2::var1, &InputDataLine::Item2::var2,
-                                   &InputDataLine::Item2::var3, &InputDataLine::Item2::var4,
-                                   &InputDataLine::Item2::var5};
-constexpr VarMember item2Devs[] = {&InputDataLine::Item2::stddev1, &InputDataLine::Item2::stddev2,
-                                   &InputDataLine::Item2::stddev3, &InputDataLine::Item2::stddev4,
-                                   &InputDataLine::Item2::stddev5};
-using ItemMember = double InputDataLine::Item::*;
-constexpr ItemMember itemVars[] = {&InputDataLine::Item::var1, &InputDataLine::Item::var2, &InputDataLine::Item::var3,
-                                   &InputDataLine::Item::var4, &InputDataLine::Item::var5};
-constexpr ItemMember itemDevs[] = {&InputDataLine::Item::stddev1, &InputDataLine::Item::stddev2,
-                                   &InputDataLine::Item::stddev3, &InputDataLine::Item::stddev4,
-                                   &InputDataLine::Item::stddev5};
-
-int checkedSlot(int slot)
-{
-    if (slot < 1 || slot > InputDataLine::SlotCount)
-        throw std::out_of_range("variable slot out of range");
-    return slot - 1;
-}
-
+using LineRows::SimpleDevs;
+using LineRows::SimpleVars;
+using LineRows::StratifiedVars;
 
 // The user's collation, made again when the default locale changes.
 const QCollator& collator()
@@ -136,15 +118,6 @@ std::unique_ptr<GraphData> seriesGraph(const std::vector<Row>& rows, int n, cons
 
 } // namespace
 
-double& InputDataLine::Item2::Var(int slot) { return this->*item2Vars[checkedSlot(slot)]; }
-double InputDataLine::Item2::Var(int slot) const { return this->*item2Vars[checkedSlot(slot)]; }
-double& InputDataLine::Item2::StdDev(int slot) { return this->*item2Devs[checkedSlot(slot)]; }
-double InputDataLine::Item2::StdDev(int slot) const { return this->*item2Devs[checkedSlot(slot)]; }
-double& InputDataLine::Item::Var(int slot) { return this->*itemVars[checkedSlot(slot)]; }
-double InputDataLine::Item::Var(int slot) const { return this->*itemVars[checkedSlot(slot)]; }
-double& InputDataLine::Item::StdDev(int slot) { return this->*itemDevs[checkedSlot(slot)]; }
-double InputDataLine::Item::StdDev(int slot) const { return this->*itemDevs[checkedSlot(slot)]; }
-
 int InputDataLine::CompareStratText(const QString& a, const QString& b)
 {
     if (a.isNull() || b.isNull())
@@ -227,7 +200,7 @@ void InputDataLine::ComputeSimpleAverage()
             g = it.value();
         }
         for (int s = 0; s < SlotCount; ++s)
-            groups[size_t(g)].moments[s].add(row.*item2Vars[s]);
+            groups[size_t(g)].moments[s].add(row.*SimpleVars[s]);
     }
     std::vector<Item2> averaged;
     averaged.reserve(groups.size());
@@ -235,8 +208,8 @@ void InputDataLine::ComputeSimpleAverage()
         Item2 row;
         row.year = g.year;
         for (int s = 0; s < SlotCount; ++s) {
-            row.*item2Vars[s] = g.moments[s].mean();
-            row.*item2Devs[s] = g.moments[s].deviation();
+            row.*SimpleVars[s] = g.moments[s].mean();
+            row.*SimpleDevs[s] = g.moments[s].deviation();
         }
         averaged.push_back(row);
     }
@@ -279,7 +252,7 @@ void InputDataLine::ComputeStratifiedAverage()
             row.year = item.year;
             row.var = item.var;
             for (int s = 0; s < SlotCount; ++s)
-                row.vars[s] = item.*itemVars[s];
+                row.vars[s] = item.*StratifiedVars[s];
             parts[size_t(w)]->Add(row);
         }
     });

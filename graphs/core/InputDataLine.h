@@ -1,5 +1,6 @@
 #pragma once
 #include "GraphDetails.h"
+#include "LineRows.h"
 
 #include <QHash>
 #include <QList>
@@ -18,44 +19,17 @@ class GraphData;
 class InputDataLine {
 public:
     // A variable slot without a value.
-    static constexpr double NoValue = -2147483648.0;
+    static constexpr double NoValue = LineRows::NoValue;
     // `Item::var` before the reader has found a value for it.
-    static constexpr double NotRead = 2047.0;
-    static constexpr int SlotCount = 5;
+    static constexpr double NotRead = LineRows::NotRead;
+    static constexpr int SlotCount = LineRows::SlotCount;
 
-    static bool HasValue(double v) { return v != NoValue; }
+    static bool HasValue(double v) { return LineRows::HasValue(v); }
 
     // A row of a simple graph.
-    struct Item2 {
-        int year = 0;
-        double var1 = NoValue, var2 = NoValue, var3 = NoValue, var4 = NoValue, var5 = NoValue;
-        double stddev1 = 0, stddev2 = 0, stddev3 = 0, stddev4 = 0, stddev5 = 0;
-
-        // slot 1 .. 5
-        double& Var(int slot);
-        double Var(int slot) const;
-        double& StdDev(int slot);
-        double StdDev(int slot) const;
-    };
-
+    using Item2 = LineRows::Simple;
     // A row of a stratified graph.
-    struct Item {
-        QString ThirdStratVar = QStringLiteral(""); // first stratification variable
-        QString Plot_ID = QStringLiteral("");       // second one, "" when not chosen
-        QString plot = QStringLiteral("");          // third one, "" when not chosen
-        int year = 0;
-        QString species = QStringLiteral(""); // the category value, "" without category variable
-        double var = 0;     // the chosen variable of a graph with category variable
-        double stddev = 0;  // its deviation
-        double var1 = NoValue, var2 = NoValue, var3 = NoValue, var4 = NoValue, var5 = NoValue;
-        // deviations of var1 .. var5, set by the stratified average
-        double stddev1 = 0, stddev2 = 0, stddev3 = 0, stddev4 = 0, stddev5 = 0;
-
-        double& Var(int slot);
-        double Var(int slot) const;
-        double& StdDev(int slot);
-        double StdDev(int slot) const;
-    };
+    using Item = LineRows::Stratified;
 
     // Orderings of the sorted stratum index. Compare gives <0, 0 or >0; operator() is "less".
     // Texts: none before any text, then the shorter first, then the user's collation, and texts

@@ -4,7 +4,9 @@
 #include "Paths.h"
 #include "TextFile.h"
 #include "Utf8Lines.h"
+#include "Workers.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <deque>
@@ -94,7 +96,12 @@ std::unique_ptr<MergedAverageFile::Written> MergedAverageFile::MergeKept(const Q
     auto written = std::make_unique<Written>();
     written->path = mergedPath(files, folder);
     written->header = headerLine(merged);
-    mergeLines(files, merged, headers, variant, [&](std::string&& piece) { written->pieces.push_back(std::move(piece)); });
+    written->columns = size_t(merged.size());
+    mergeLines(files, merged, headers, variant, variant == Variant::Line,
+               [&](std::string&& piece, std::vector<std::uint8_t>&& lengths) {
+                   written->pieces.push_back(std::move(piece));
+                   written->fieldLengths.push_back(std::move(lengths));
+               });
     Written* w = written.get();
     // async | deferred: where no thread can be had, the file is written in Finish()
     w->m_writing = std::async(std::launch::async | std::launch::deferred, [w] {
@@ -176,14 +183,15 @@ QString MergedAverageFile::CreateTemporaryFile(const QStringList& inputFiles, co
     Platform::TextWriter writer(path);
     writer.WriteUtf8(headerLine(newHeader));
     writer.WriteUtf8("\r\n");
-    mergeLines(inputFiles, newHeader, oldHeaders, variant, [&](std::string&& piece) { writer.WriteUtf8(piece); });
+    mergeLines(inputFiles, newHeader, oldHeaders, variant, false,
+               [&](std::string&& piece, std::vector<std::uint8_t>&&) { writer.WriteUtf8(piece); });
     writer.Commit();
     return path;
 }
 
 void MergedAverageFile::mergeLines(const QStringList& inputFiles, const QStringList& newHeader,
-                                   const QList<QStringList>& oldHeaders, Variant variant,
-                                   const std::function<void(std::string&&)>& take)
+                                   const QList<QStringList>& oldHeaders, Variant variant, bool lengths,
+                                   const std::function<void(std::string&&, std::vector<std::uint8_t>&&)>& take)
 {
     // The written columns, and whether an empty field goes before each.
     const qsizetype columns = variant == Variant::Line ? newHeader.size() : std::max<qsizetype>(newHeader.size() - 2, 0);
@@ -205,6 +213,8 @@ void MergedAverageFile::mergeLines(const QStringList& inputFiles, const QStringL
         }
 
         std::string chunk;
+        std::vector<std::uint8_t> fieldLengths;
+        bool measured = lengths && columns > 0;
         std::vector<std::string_view> fields;
         Platform::Utf8LineReader reader;
         open(reader, file);
@@ -213,6 +223,9 @@ void MergedAverageFile::mergeLines(const QStringList& inputFiles, const QStringL
             checkRead(reader);
             fail(QStringLiteral("The file %1 has no header line.").arg(file));
         }
+        // room for the whole text once the first line tells how long the lines are
+        const qint64 fileSize = QFileInfo(file).size();
+        bool reserved = false;
         std::string_view line;
         while (reader.ReadLine(line)) {
             ++lineNumber;
@@ -227,29 +240,45 @@ void MergedAverageFile::mergeLines(const QStringList& inputFiles, const QStringL
                 if (extraTab[size_t(k)])
                     chunk += '\t';
                 const int s = source[size_t(k)];
-                if (s >= 0)
-                    chunk += fields[size_t(s)];
-                else
-                    chunk += "***";
+                const std::string_view field = s >= 0 ? fields[size_t(s)] : std::string_view("***");
+                chunk += field;
                 chunk += '\t';
+                if (measured) {
+                    if (field.size() > 255) {
+                        measured = false;
+                        std::vector<std::uint8_t>().swap(fieldLengths);
+                    } else {
+                        fieldLengths.push_back(std::uint8_t(field.size()));
+                    }
+                }
             }
             chunk += "\r\n";
+            if (!reserved) {
+                reserved = true;
+                const double lines = std::min(double(fileSize), double(fileSize) / double(line.size() + 1) * 1.2 + 16);
+                chunk.reserve(size_t(std::min(lines * double(chunk.size()), 4.0 * double(fileSize) + 4096)));
+                if (measured)
+                    fieldLengths.reserve(size_t(lines) * size_t(columns));
+            }
         }
         checkRead(reader);
-        return chunk;
+        return std::pair{std::move(chunk), std::move(fieldLengths)};
     };
-    const qsizetype inFlight = std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 8);
-    std::deque<std::future<std::string>> pending;
+    const qsizetype inFlight = std::clamp<qsizetype>(Workers::Available(), 1, Workers::Most);
+    std::deque<std::future<std::pair<std::string, std::vector<std::uint8_t>>>> pending;
     qsizetype next = 0;
     while (next < inputFiles.size() || !pending.empty()) {
         while (next < inputFiles.size() && qsizetype(pending.size()) < inFlight) {
             const qsizetype f = next++;
             // async | deferred: where no thread can be had, the file is read on this one
-            pending.push_back(std::async(inputFiles.size() > 1 ? std::launch::async | std::launch::deferred : std::launch::deferred,
+            // on one CPU, or for one file, on this thread
+            pending.push_back(std::async(inputFiles.size() > 1 && inFlight > 1 ? std::launch::async | std::launch::deferred
+                                                                                : std::launch::deferred,
                                          [&mergeFile, f] { return mergeFile(f); }));
         }
-        take(pending.front().get());
+        auto [text, fieldLengths] = pending.front().get();
         pending.pop_front();
+        take(std::move(text), std::move(fieldLengths));
     }
 }
 

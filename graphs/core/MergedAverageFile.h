@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
@@ -55,6 +56,11 @@ public:
         QString path;
         std::string header;              // the header line, without its line end
         std::vector<std::string> pieces; // the data lines of each chosen file, each ended by CR LF
+        // The length of every field of the pieces' lines, a line after the other, so that the
+        // reader need not split the lines again: each line holds `columns` fields, each followed
+        // by a tab, then CR LF. Empty for a piece with a field of more than 255 bytes.
+        std::size_t columns = 0;
+        std::vector<std::vector<std::uint8_t>> fieldLengths; // by piece
 
         // Waits for the file; throws what writing it threw (Platform::IOError).
         void Finish();
@@ -70,10 +76,11 @@ public:
                                               const QString& folder = QString());
 
 private:
-    // Each file's data lines in the merged form, handed to `take` file by file, in order.
+    // Each file's data lines in the merged form, handed to `take` file by file, in order, with
+    // the length of each field when `lengths` is set (Written::fieldLengths).
     static void mergeLines(const QStringList& inputFiles, const QStringList& newHeader,
-                           const QList<QStringList>& oldHeaders, Variant variant,
-                           const std::function<void(std::string&&)>& take);
+                           const QList<QStringList>& oldHeaders, Variant variant, bool lengths,
+                           const std::function<void(std::string&&, std::vector<std::uint8_t>&&)>& take);
 };
 
 } // namespace Kelvo

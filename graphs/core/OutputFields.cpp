@@ -1,6 +1,6 @@
 #include "OutputFields.h"
 
-#include "InputDataLine.h"
+#include "LineRows.h"
 #include "Utf8Lines.h"
 
 namespace Kelvo {
@@ -8,7 +8,7 @@ namespace Kelvo {
 double OutputFields::Value(std::string_view field) const
 {
     if (IsMissing(field))
-        return InputDataLine::NoValue;
+        return LineRows::NoValue;
     return m_numbers.ToDouble(field).value_or(0.0);
 }
 

@@ -1,23 +1,15 @@
 #include "StratumAverage.h"
 
-#include "InputDataLine.h"
 #include "Workers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Kelvo {
 
-void Moments::add(double v)
-{
-    if (!InputDataLine::HasValue(v))
-        return;
-    sum += v;
-    squares += v * v;
-    ++count;
-}
-
-double Moments::mean() const { return count ? sum / double(count) : InputDataLine::NoValue; }
+double Moments::mean() const { return count ? sum / double(count) : LineRows::NoValue; }
 
 double Moments::deviation() const
 {
@@ -60,33 +52,178 @@ std::uint64_t hashBytes(std::string_view s)
         h = (h ^ w) * Golden;
         h ^= h >> 29;
     }
-    return h;
-}
-
-std::uint64_t hashOf(const StratumAverage::Row& r)
-{
-    std::uint64_t h = std::uint64_t(std::uint32_t(r.year)) * Golden;
-    for (const std::string_view k : r.key)
-        h = (h ^ hashBytes(k)) * 0xff51afd7ed558ccdULL + 1;
     return mix(h);
 }
 
-bool sameGroup(const StratumAverage::Row& a, const StratumAverage::Row& b)
+std::uint64_t groupHash(std::uint64_t tupleHash, int year)
 {
-    return a.year == b.year && a.key[0] == b.key[0] && a.key[1] == b.key[1] && a.key[2] == b.key[2]
-        && a.key[3] == b.key[3];
+    return mix(tupleHash ^ (std::uint64_t(std::uint32_t(year)) * Golden));
 }
+
+// The worker that sums a group: the high bits of its hash (the low ones place it in tables).
+std::size_t ownerOf(std::uint64_t hash, std::size_t workers) { return std::size_t((hash >> 40) % workers); }
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::size_t(hashBytes(s)); }
+};
 
 } // namespace
 
-void StratumAverage::Part::Add(const Row& row)
+// The texts of one key, each with its number: the map owns them, so that the views stay good
+// while the part lives, whatever the rows' own text becomes.
+struct StratumAverage::Part::Texts {
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> ids;
+    std::vector<std::string_view> byId;
+    std::vector<std::uint64_t> hashes;
+    std::string_view last;
+    std::uint32_t lastId = 0;
+    bool hasLast = false;
+
+    std::uint32_t idOf(std::string_view text)
+    {
+        if (hasLast && text == last)
+            return lastId;
+        auto it = ids.find(text);
+        if (it == ids.end()) {
+            it = ids.emplace(std::string(text), std::uint32_t(byId.size())).first;
+            byId.push_back(it->first);
+            hashes.push_back(hashBytes(text));
+        }
+        last = it->first;
+        lastId = it->second;
+        hasLast = true;
+        return lastId;
+    }
+};
+
+std::size_t StratumAverage::Part::TupleHash::operator()(const Tuple& t) const
 {
-    const std::uint64_t h = hashOf(row);
-    // the high bits pick the worker, the low ones the place in its table
-    m_buckets[std::size_t((h >> 40) % m_buckets.size())].push_back(Kept{row, h, m_next++});
+    std::uint64_t h = 0;
+    for (const std::uint32_t id : t)
+        h = (h ^ id) * Golden;
+    return std::size_t(mix(h));
 }
 
-void StratumAverage::Result::FillIn(InputDataLine::Item& row) const
+StratumAverage::Part::Part(int workers, int slotCount, bool summed)
+    : m_workers(workers), m_stride(1 + slotCount), m_summed(summed), m_texts(new Texts[Keys]),
+      m_owned(summed ? std::size_t(workers) : 0), m_kept(summed ? 0 : std::size_t(workers))
+{
+}
+
+StratumAverage::Part::~Part() = default;
+
+std::uint32_t StratumAverage::Part::tupleOf(const std::uint32_t (&ids)[Keys])
+{
+    if (m_hasLastTuple && std::equal(std::begin(ids), std::end(ids), m_lastIds.begin()))
+        return m_lastTuple;
+    Tuple tuple;
+    std::copy(std::begin(ids), std::end(ids), tuple.begin());
+    auto it = m_tupleIds.find(tuple);
+    if (it == m_tupleIds.end()) {
+        it = m_tupleIds.emplace(tuple, std::uint32_t(m_tuples.size())).first;
+        m_tuples.push_back(tuple);
+        std::uint64_t h = 0;
+        for (int k = 0; k < Keys; ++k)
+            h = (h ^ m_texts[k].hashes[tuple[std::size_t(k)]]) * 0xff51afd7ed558ccdULL + 1;
+        m_tupleHashes.push_back(mix(h));
+    }
+    m_lastIds = tuple;
+    m_lastTuple = it->second;
+    m_hasLastTuple = true;
+    return m_lastTuple;
+}
+
+StratumAverage::Key StratumAverage::Part::keyOf(std::uint32_t tuple, int year) const
+{
+    Key key;
+    for (int k = 0; k < Keys; ++k)
+        key.key[k] = m_texts[k].byId[m_tuples[tuple][std::size_t(k)]];
+    key.year = year;
+    return key;
+}
+
+std::uint32_t StratumAverage::Part::groupOf(std::uint32_t tuple, int year)
+{
+    const std::uint64_t key = (std::uint64_t(tuple) << 32) | std::uint32_t(year);
+    if ((m_keys.size() + 1) * 2 > m_slotKeys.size()) {
+        // grow, keeping the table at most half full
+        const std::size_t size = std::max<std::size_t>(1024, m_slotKeys.size() * 2);
+        std::vector<std::uint64_t> keys(size);
+        std::vector<std::uint32_t> groups(size, 0);
+        const std::size_t mask = size - 1;
+        for (std::size_t s = 0; s < m_slotKeys.size(); ++s) {
+            if (!m_slotGroups[s])
+                continue;
+            std::size_t at = std::size_t(mix(m_slotKeys[s])) & mask;
+            while (groups[at])
+                at = (at + 1) & mask;
+            keys[at] = m_slotKeys[s];
+            groups[at] = m_slotGroups[s];
+        }
+        m_slotKeys.swap(keys);
+        m_slotGroups.swap(groups);
+        m_mask = mask;
+    }
+    std::size_t at = std::size_t(mix(key)) & m_mask;
+    while (m_slotGroups[at]) {
+        if (m_slotKeys[at] == key)
+            return m_slotGroups[at] - 1;
+        at = (at + 1) & m_mask;
+    }
+    const std::uint32_t g = std::uint32_t(m_keys.size());
+    m_keys.push_back(keyOf(tuple, year));
+    m_groupTuples.push_back(tuple);
+    m_firsts.push_back(m_rows);
+    m_owned[ownerOf(groupHash(m_tupleHashes[tuple], year), std::size_t(m_workers))].push_back(g);
+    m_sums.resize(m_sums.size() + std::size_t(m_stride));
+    m_slotKeys[at] = key;
+    m_slotGroups[at] = g + 1;
+    return g;
+}
+
+void StratumAverage::Part::Add(const std::string_view (&key)[Keys], int year, const double* values)
+{
+    std::uint32_t ids[Keys];
+    for (int k = 0; k < Keys; ++k)
+        ids[k] = m_texts[k].idOf(key[k]);
+    const std::uint32_t tuple = tupleOf(ids);
+    if (m_summed) {
+        Moments* sums = &m_sums[std::size_t(groupOf(tuple, year)) * std::size_t(m_stride)];
+        for (int v = 0; v < m_stride; ++v)
+            sums[v].add(values[v]);
+    } else {
+        Kept& kept = m_kept[ownerOf(groupHash(m_tupleHashes[tuple], year), std::size_t(m_workers))];
+        kept.tuples.push_back(tuple);
+        kept.years.push_back(year);
+        kept.rows.push_back(m_rows);
+        kept.values.insert(kept.values.end(), values, values + m_stride);
+    }
+    ++m_rows;
+}
+
+void StratumAverage::Part::Add(const Row& row)
+{
+    double values[1 + Slots];
+    values[0] = row.var;
+    std::copy(std::begin(row.vars), std::end(row.vars), values + 1);
+    Add(row.key, row.year, values);
+}
+
+void StratumAverage::Part::Reserve(std::size_t rows)
+{
+    if (m_summed)
+        return; // a row takes no room of its own
+    const std::size_t each = rows / m_kept.size() + rows / m_kept.size() / 8 + 16;
+    for (Kept& kept : m_kept) {
+        kept.tuples.reserve(each);
+        kept.years.reserve(each);
+        kept.rows.reserve(each);
+        kept.values.reserve(each * std::size_t(m_stride));
+    }
+}
+
+void StratumAverage::Result::FillIn(LineRows::Stratified& row) const
 {
     row.var = var.mean();
     row.stddev = var.deviation();
@@ -96,63 +233,145 @@ void StratumAverage::Result::FillIn(InputDataLine::Item& row) const
     }
 }
 
-void StratumAverage::Part::Reserve(std::size_t rows)
+StratumAverage::StratumAverage(int workers, int slotCount)
+    : m_workers(std::max(workers, 1)), m_slots(std::clamp(slotCount, 0, Slots))
 {
-    const std::size_t each = rows / m_buckets.size() + rows / m_buckets.size() / 8 + 16;
-    for (auto& bucket : m_buckets)
-        bucket.reserve(each);
 }
-
-StratumAverage::StratumAverage(int workers) : m_workers(std::max(workers, 1)) {}
 
 StratumAverage::~StratumAverage() = default;
 
 StratumAverage::Part& StratumAverage::NewPart()
 {
-    m_parts.push_back(std::unique_ptr<Part>(new Part(m_workers)));
+    m_parts.push_back(std::unique_ptr<Part>(new Part(m_workers, m_slots, m_parts.empty())));
     return *m_parts.back();
 }
 
 std::vector<StratumAverage::Result> StratumAverage::Compute()
 {
+    const std::size_t stride = std::size_t(1 + m_slots);
+    if (m_parts.empty())
+        return {};
+    const Part& first = *m_parts.front();
+    const auto summed = [&](std::uint32_t g) {
+        Result r{&first.m_keys[g], 0, first.m_firsts[g], {}, {}};
+        const Moments* sums = &first.m_sums[std::size_t(g) * stride];
+        r.var = sums[0];
+        std::copy(sums + 1, sums + stride, r.vars);
+        return r;
+    };
+    if (m_parts.size() == 1) {
+        // one part: its groups are the table's
+        std::vector<Result> groups;
+        groups.reserve(first.m_keys.size());
+        for (std::uint32_t g = 0; g < first.m_keys.size(); ++g)
+            groups.push_back(summed(g));
+        return groups;
+    }
+
     const std::size_t workers = std::size_t(m_workers);
+    m_keys.assign(workers, {});
     std::vector<std::vector<Result>> found(workers);
     Workers::Parallel(m_workers, [&](int w) {
         std::vector<Result>& groups = found[std::size_t(w)];
-        std::vector<std::uint64_t> hashes; // of each group
-        // open addressing; buckets hold group numbers, -1 when free
-        std::vector<int> buckets(1024, -1);
-        std::size_t mask = buckets.size() - 1;
+        std::deque<Key>& keys = m_keys[std::size_t(w)];
+        // The worker's own numbers of the parts' text combinations, found by their texts.
+        std::vector<std::array<std::string_view, Keys>> tupleTexts;
+        std::vector<std::uint64_t> tupleHashes;
+        std::vector<std::uint32_t> tupleSlots(1024, 0); // a tuple + 1, 0 when free
+        const auto tupleOf = [&](const Part& part, std::uint32_t local) {
+            const std::uint64_t hash = part.m_tupleHashes[local];
+            std::array<std::string_view, Keys> texts;
+            for (int k = 0; k < Keys; ++k)
+                texts[std::size_t(k)] = part.m_texts[k].byId[part.m_tuples[local][std::size_t(k)]];
+            std::size_t mask = tupleSlots.size() - 1;
+            std::size_t at = std::size_t(hash) & mask;
+            for (; tupleSlots[at]; at = (at + 1) & mask) {
+                const std::uint32_t t = tupleSlots[at] - 1;
+                if (tupleHashes[t] == hash && tupleTexts[t] == texts)
+                    return t;
+            }
+            const std::uint32_t t = std::uint32_t(tupleTexts.size());
+            tupleTexts.push_back(texts);
+            tupleHashes.push_back(hash);
+            tupleSlots[at] = t + 1;
+            if (tupleTexts.size() * 2 > tupleSlots.size()) {
+                tupleSlots.assign(tupleSlots.size() * 2, 0);
+                mask = tupleSlots.size() - 1;
+                for (std::uint32_t k = 0; k < tupleTexts.size(); ++k) {
+                    std::size_t a = std::size_t(tupleHashes[k]) & mask;
+                    while (tupleSlots[a])
+                        a = (a + 1) & mask;
+                    tupleSlots[a] = k + 1;
+                }
+            }
+            return t;
+        };
+        // the groups by (tuple, year); entries hold a group + 1, 0 when free
+        std::vector<std::uint64_t> slotKeys(1024);
+        std::vector<std::uint32_t> slotGroups(1024, 0);
+        const auto groupOf = [&](std::uint32_t tuple, int year, bool& made) -> std::uint32_t& {
+            if ((groups.size() + 1) * 2 > slotKeys.size()) {
+                std::vector<std::uint64_t> newKeys(slotKeys.size() * 2);
+                std::vector<std::uint32_t> newGroups(slotKeys.size() * 2, 0);
+                const std::size_t mask = newKeys.size() - 1;
+                for (std::size_t s = 0; s < slotKeys.size(); ++s) {
+                    if (!slotGroups[s])
+                        continue;
+                    std::size_t at = std::size_t(mix(slotKeys[s])) & mask;
+                    while (newGroups[at])
+                        at = (at + 1) & mask;
+                    newKeys[at] = slotKeys[s];
+                    newGroups[at] = slotGroups[s];
+                }
+                slotKeys.swap(newKeys);
+                slotGroups.swap(newGroups);
+            }
+            const std::uint64_t key = (std::uint64_t(tuple) << 32) | std::uint32_t(year);
+            const std::size_t mask = slotKeys.size() - 1;
+            std::size_t at = std::size_t(mix(key)) & mask;
+            for (; slotGroups[at]; at = (at + 1) & mask)
+                if (slotKeys[at] == key) {
+                    made = false;
+                    return slotGroups[at];
+                }
+            made = true;
+            slotKeys[at] = key;
+            return slotGroups[at];
+        };
         for (std::size_t p = 0; p < m_parts.size(); ++p) {
-            for (const Part::Kept& kept : m_parts[p]->m_buckets[std::size_t(w)]) {
-                std::size_t at = kept.hash & mask;
-                int g;
-                while (true) {
-                    g = buckets[at];
-                    if (g < 0 || (hashes[std::size_t(g)] == kept.hash && sameGroup(*groups[std::size_t(g)].first, kept.row)))
-                        break;
-                    at = (at + 1) & mask;
+            const Part& part = *m_parts[p];
+            std::vector<std::uint32_t> own(part.m_tuples.size(), 0); // the worker's tuple + 1
+            const auto mapped = [&](std::uint32_t local) {
+                std::uint32_t& t = own[local];
+                if (!t)
+                    t = tupleOf(part, local) + 1;
+                return t - 1;
+            };
+            if (part.m_summed) {
+                // the first part: every group it has is new, and summed
+                for (const std::uint32_t local : part.m_owned[std::size_t(w)]) {
+                    bool made;
+                    groupOf(mapped(part.m_groupTuples[local]), part.m_keys[local].year, made) =
+                        std::uint32_t(groups.size()) + 1;
+                    groups.push_back(summed(local));
                 }
-                if (g < 0) {
-                    g = int(groups.size());
-                    groups.push_back(Result{&kept.row, p, kept.index, {}, {}});
-                    hashes.push_back(kept.hash);
-                    buckets[at] = g;
-                    if (groups.size() * 2 > buckets.size()) {
-                        buckets.assign(buckets.size() * 2, -1);
-                        mask = buckets.size() - 1;
-                        for (std::size_t k = 0; k < groups.size(); ++k) {
-                            std::size_t a = hashes[k] & mask;
-                            while (buckets[a] >= 0)
-                                a = (a + 1) & mask;
-                            buckets[a] = int(k);
-                        }
-                    }
+                continue;
+            }
+            const Part::Kept& kept = part.m_kept[std::size_t(w)];
+            const double* values = kept.values.data();
+            for (std::size_t r = 0; r < kept.tuples.size(); ++r, values += stride) {
+                const std::uint32_t tuple = mapped(kept.tuples[r]);
+                bool made;
+                std::uint32_t& entry = groupOf(tuple, kept.years[r], made);
+                if (made) {
+                    keys.push_back(part.keyOf(kept.tuples[r], kept.years[r]));
+                    entry = std::uint32_t(groups.size()) + 1;
+                    groups.push_back(Result{&keys.back(), p, kept.rows[r], {}, {}});
                 }
-                Result& group = groups[std::size_t(g)];
-                group.var.add(kept.row.var);
-                for (int s = 0; s < Slots; ++s)
-                    group.vars[s].add(kept.row.vars[s]);
+                Result& group = groups[entry - 1];
+                group.var.add(values[0]);
+                for (std::size_t s = 1; s < stride; ++s)
+                    group.vars[s - 1].add(values[s]);
             }
         }
     });

@@ -1,5 +1,6 @@
 // Reading a merged file straight into its averages, from the text the merger kept or from the
 // file, must give the table that reading the rows and then averaging them gives.
+#include "CpuAffinity.h"
 #include "GraphDataFile.h"
 #include "IOError.h"
 #include "InputDataLine.h"
@@ -14,7 +15,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <memory>
 
 using namespace Kelvo;
@@ -167,6 +171,129 @@ TEST(ReadAverageFile, GivesTheTableOfReadingThenAveraging)
             expectSameItems(got, want);
             EXPECT_EQ(variables.calls.back().fileName, QString("run1_average_tempfile.txt").replace(
                                                            "run1", QFileInfo(files[0]).completeBaseName()));
+        }
+    }
+}
+
+namespace {
+
+// The stratified average done plainly from the rows as read: one group per strata, category value
+// and year in the order of its first row, each summed row after row.
+std::vector<InputDataLine::Item> plainAverage(const std::vector<InputDataLine::Item>& rows)
+{
+    struct Sums {
+        double sum = 0, squares = 0;
+        long count = 0;
+        void add(double v)
+        {
+            if (v == InputDataLine::NoValue)
+                return;
+            sum += v;
+            squares += v * v;
+            ++count;
+        }
+        double mean() const { return count ? sum / double(count) : InputDataLine::NoValue; }
+        double deviation() const
+        {
+            if (!count)
+                return 0;
+            const double m = sum / double(count), variance = squares / double(count) - m * m;
+            return variance > 0 ? std::sqrt(variance) : 0.0;
+        }
+    };
+    struct Group {
+        InputDataLine::Item first;
+        Sums var, vars[InputDataLine::SlotCount];
+    };
+    std::vector<Group> groups;
+    std::map<std::tuple<QString, QString, QString, QString, int>, size_t> index;
+    for (const InputDataLine::Item& row : rows) {
+        const auto key = std::make_tuple(row.ThirdStratVar, row.Plot_ID, row.plot, row.species, row.year);
+        auto it = index.find(key);
+        if (it == index.end())
+            it = index.emplace(key, groups.size()).first, groups.push_back({row, {}, {}});
+        Group& g = groups[it->second];
+        g.var.add(row.var);
+        for (int s = 0; s < InputDataLine::SlotCount; ++s)
+            g.vars[s].add(row.Var(s + 1));
+    }
+    std::vector<InputDataLine::Item> averaged;
+    for (const Group& g : groups) {
+        InputDataLine::Item row;
+        row.ThirdStratVar = g.first.ThirdStratVar;
+        row.Plot_ID = g.first.Plot_ID;
+        row.plot = g.first.plot;
+        row.species = g.first.species;
+        row.year = g.first.year;
+        row.var = g.var.mean();
+        row.stddev = g.var.deviation();
+        for (int s = 0; s < InputDataLine::SlotCount; ++s) {
+            row.Var(s + 1) = g.vars[s].mean();
+            row.StdDev(s + 1) = g.vars[s].deviation();
+        }
+        averaged.push_back(row);
+    }
+    return averaged;
+}
+
+} // namespace
+
+TEST(ReadAverageFile, GivesThePlainAveragesBitForBitOnOneCpuAndOnMany)
+{
+    ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    // 5 MB of merged text, enough for several workers where there are CPUs for them; the third
+    // file has a stratum value of 300 bytes, too long for the merger's field lengths
+    QTemporaryDir dir;
+    QStringList files;
+    for (int f = 0; f < 4; ++f) {
+        QByteArray text = "Year Plot$ Stand$ Species& BA VOL N\n";
+        for (int r = 0; r < 30000; ++r) {
+            const QByteArray stand = f == 2 && r % 5000 == 17 ? QByteArray(300, 'S') : QByteArray(1, char('A' + r % 3));
+            text += QByteArray::number(2000 + r % 7) + ' ' + QByteArray::number(r / 7 % 400) + ' ' + stand + ' '
+                + (r % 4 ? "Oak" : "Pin\xC3\xA8") + ' ' + QByteArray::number(0.1 * (r % 13) + f / 3.0, 'g', 17) + ' '
+                + QByteArray::number(r * 1.7 / 3.0, 'g', 17) + ' ' + QByteArray::number(r % 50) + '\n';
+        }
+        files << dir.filePath(QString("run%1.txt").arg(f + 1));
+        ASSERT_TRUE(TestUtil::writeBytes(files.last(), text));
+    }
+    const Lists withCategory = {{var("Plot", 1), var("Stand", 2)}, {var("Species", 3)}, {var("VOL", 5)}};
+    const Lists withoutCategory = {{var("Stand", 2), var("Plot", 1)}, {}, {var("BA", 4), var("N", 6)}};
+    const auto written = MergedAverageFile::MergeKept(files, MergedAverageFile::Variant::Line, folder(dir));
+    written->Finish();
+    ASSERT_EQ(written->fieldLengths.size(), 4u);
+    EXPECT_TRUE(written->fieldLengths[2].empty()); // read by splitting its lines
+    EXPECT_EQ(written->fieldLengths[0].size(), 30000u * written->columns);
+    for (const Lists& chosen : {withCategory, withoutCategory}) {
+        SCOPED_TRACE(chosen[1].isEmpty() ? "without category" : "with category");
+        ScriptedVariableDialog variables;
+        variables.accept(chosen, "G");
+        InputDataLine rows;
+        Shape rowsShape = Shape::stratifiedGraph;
+        ASSERT_EQ(GraphDataFile::ReadDataFile(rowsShape, files, written->path, rows), GraphDataFile::ReadOK);
+        InputDataLine want;
+        for (const InputDataLine::Item& item : plainAverage(rows.ItemList()))
+            want.AddItem(item);
+        want.SetHasStdDev(rows.HasStdDev());
+        want.SetStratVarName(rows.StratVarName());
+        want.SetCategVarName(rows.CategVarName());
+        want.SetVarName(rows.VarName());
+        want.SetVarNameList(rows.VarNameList());
+        want.SetTimeVariable(rows.TimeVariable());
+        want.SetDataLoadStatus(true);
+        ASSERT_GT(want.ItemList().size(), 1000u);
+        for (const bool oneCpu : {true, false}) {
+            std::optional<ScopedCpus> cpus;
+            if (oneCpu)
+                cpus.emplace(1);
+            for (const bool fromKeptText : {true, false}) {
+                SCOPED_TRACE(std::string(oneCpu ? "one CPU, " : "every CPU, ") + (fromKeptText ? "kept text" : "file"));
+                InputDataLine got;
+                Shape shape = Shape::stratifiedGraph;
+                ASSERT_EQ(GraphDataFile::ReadAverageFile(shape, files, written->path, got,
+                                                         fromKeptText ? written.get() : nullptr),
+                          GraphDataFile::ReadOK);
+                expectSameItems(got, want);
+            }
         }
     }
 }
