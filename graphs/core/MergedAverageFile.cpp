@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <future>
@@ -216,6 +217,7 @@ void MergedAverageFile::mergeLines(const QStringList& inputFiles, const QStringL
         std::vector<std::uint8_t> fieldLengths;
         bool measured = lengths && columns > 0;
         std::vector<std::string_view> fields;
+        std::vector<std::string_view> merged(static_cast<size_t>(columns)); // a line's fields in the merged order
         Platform::Utf8LineReader reader;
         open(reader, file);
         qint64 lineNumber = 0;
@@ -236,23 +238,35 @@ void MergedAverageFile::mergeLines(const QStringList& inputFiles, const QStringL
                 fail(QStringLiteral("Line %1 of the file %2 has fewer fields than its header has names.")
                          .arg(lineNumber)
                          .arg(file));
+            // the line's length first, then its bytes in one go
+            size_t length = 2;
             for (qsizetype k = 0; k < columns; ++k) {
-                if (extraTab[size_t(k)])
-                    chunk += '\t';
                 const int s = source[size_t(k)];
-                const std::string_view field = s >= 0 ? fields[size_t(s)] : std::string_view("***");
-                chunk += field;
-                chunk += '\t';
-                if (measured) {
-                    if (field.size() > 255) {
-                        measured = false;
-                        std::vector<std::uint8_t>().swap(fieldLengths);
-                    } else {
-                        fieldLengths.push_back(std::uint8_t(field.size()));
-                    }
+                merged[size_t(k)] = s >= 0 ? fields[size_t(s)] : std::string_view("***");
+                length += merged[size_t(k)].size() + 1 + (extraTab[size_t(k)] ? 1 : 0);
+                if (measured && merged[size_t(k)].size() > 255) {
+                    measured = false;
+                    std::vector<std::uint8_t>().swap(fieldLengths);
                 }
             }
-            chunk += "\r\n";
+            const size_t at = chunk.size();
+            if (at + length > chunk.capacity())
+                chunk.reserve(std::max(chunk.capacity() * 2, at + length));
+            chunk.resize(at + length);
+            char* out = chunk.data() + at;
+            for (qsizetype k = 0; k < columns; ++k) {
+                if (extraTab[size_t(k)])
+                    *out++ = '\t';
+                const std::string_view field = merged[size_t(k)];
+                std::memcpy(out, field.data(), field.size());
+                out += field.size();
+                *out++ = '\t';
+            }
+            *out++ = '\r';
+            *out++ = '\n';
+            if (measured)
+                for (qsizetype k = 0; k < columns; ++k)
+                    fieldLengths.push_back(std::uint8_t(merged[size_t(k)].size()));
             if (!reserved) {
                 reserved = true;
                 const double lines = std::min(double(fileSize), double(fileSize) / double(line.size() + 1) * 1.2 + 16);
@@ -270,8 +284,8 @@ void MergedAverageFile::mergeLines(const QStringList& inputFiles, const QStringL
     while (next < inputFiles.size() || !pending.empty()) {
         while (next < inputFiles.size() && qsizetype(pending.size()) < inFlight) {
             const qsizetype f = next++;
-            // async | deferred: where no thread can be had, the file is read on this one
-            // on one CPU, or for one file, on this thread
+            // async | deferred: where no thread can be had, the file is read on this one; on one
+            // CPU, or for one file, it is read on this one anyway
             pending.push_back(std::async(inputFiles.size() > 1 && inFlight > 1 ? std::launch::async | std::launch::deferred
                                                                                 : std::launch::deferred,
                                          [&mergeFile, f] { return mergeFile(f); }));

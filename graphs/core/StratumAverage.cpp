@@ -97,6 +97,86 @@ struct StratumAverage::Part::Texts {
     }
 };
 
+// Groups by (tuple, year). The years of a tuple mostly run on from one another: each tuple has a
+// run of years found by their place, as long as the run stays short and mostly used; other years
+// are found by hash.
+struct StratumAverage::GroupTable {
+    static constexpr std::int64_t LongestRun = 4096;
+
+    struct Years {
+        std::int64_t first = 0;
+        std::uint32_t groups = 0;             // how many the run holds
+        std::vector<std::uint32_t> entries;   // a group + 1, 0 for none
+    };
+    std::vector<Years> byTuple;
+    // open addressing on (tuple, year); entries hold a group + 1, 0 when free
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint32_t> entries;
+    std::size_t used = 0;
+
+    // The entry of (tuple, year): a group + 1, or 0 when it has none yet and the caller is to set it.
+    std::uint32_t& Entry(std::uint32_t tuple, int year)
+    {
+        if (tuple >= byTuple.size())
+            byTuple.resize(std::size_t(tuple) + 1);
+        Years& run = byTuple[tuple];
+        const std::int64_t y = year;
+        if (run.entries.empty()) {
+            run.first = y;
+            run.entries.assign(1, 0);
+            ++run.groups;
+            return run.entries[0];
+        }
+        const std::int64_t size = std::int64_t(run.entries.size());
+        if (y >= run.first && y < run.first + size) {
+            std::uint32_t& e = run.entries[std::size_t(y - run.first)];
+            run.groups += e == 0;
+            return e;
+        }
+        const std::int64_t from = std::min(run.first, y), to = std::max(run.first + size - 1, y);
+        if (to - from < LongestRun && to - from < std::max<std::int64_t>(64, 4 * std::int64_t(run.groups))) {
+            if (from < run.first)
+                run.entries.insert(run.entries.begin(), std::size_t(run.first - from), 0);
+            else
+                run.entries.resize(std::size_t(to - from + 1), 0);
+            run.first = from;
+            ++run.groups;
+            return run.entries[std::size_t(y - run.first)];
+        }
+        return hashed((std::uint64_t(tuple) << 32) | std::uint32_t(year));
+    }
+
+    std::uint32_t& hashed(std::uint64_t key)
+    {
+        if ((used + 1) * 2 > keys.size()) {
+            // grow, keeping the table at most half full
+            const std::size_t size = std::max<std::size_t>(1024, keys.size() * 2);
+            std::vector<std::uint64_t> newKeys(size);
+            std::vector<std::uint32_t> newEntries(size, 0);
+            for (std::size_t s = 0; s < keys.size(); ++s) {
+                if (!entries[s])
+                    continue;
+                std::size_t at = std::size_t(mix(keys[s])) & (size - 1);
+                while (newEntries[at])
+                    at = (at + 1) & (size - 1);
+                newKeys[at] = keys[s];
+                newEntries[at] = entries[s];
+            }
+            keys.swap(newKeys);
+            entries.swap(newEntries);
+        }
+        const std::size_t mask = keys.size() - 1;
+        std::size_t at = std::size_t(mix(key)) & mask;
+        for (; entries[at]; at = (at + 1) & mask)
+            if (keys[at] == key)
+                return entries[at];
+        // a new group: the caller sets the entry
+        keys[at] = key;
+        ++used;
+        return entries[at];
+    }
+};
+
 std::size_t StratumAverage::Part::TupleHash::operator()(const Tuple& t) const
 {
     std::uint64_t h = 0;
@@ -107,7 +187,8 @@ std::size_t StratumAverage::Part::TupleHash::operator()(const Tuple& t) const
 
 StratumAverage::Part::Part(int workers, int slotCount, bool summed)
     : m_workers(workers), m_stride(1 + slotCount), m_summed(summed), m_texts(new Texts[Keys]),
-      m_owned(summed ? std::size_t(workers) : 0), m_kept(summed ? 0 : std::size_t(workers))
+      m_owned(summed ? std::size_t(workers) : 0), m_groups(summed ? new GroupTable : nullptr),
+      m_kept(summed ? 0 : std::size_t(workers))
 {
 }
 
@@ -145,40 +226,16 @@ StratumAverage::Key StratumAverage::Part::keyOf(std::uint32_t tuple, int year) c
 
 std::uint32_t StratumAverage::Part::groupOf(std::uint32_t tuple, int year)
 {
-    const std::uint64_t key = (std::uint64_t(tuple) << 32) | std::uint32_t(year);
-    if ((m_keys.size() + 1) * 2 > m_slotKeys.size()) {
-        // grow, keeping the table at most half full
-        const std::size_t size = std::max<std::size_t>(1024, m_slotKeys.size() * 2);
-        std::vector<std::uint64_t> keys(size);
-        std::vector<std::uint32_t> groups(size, 0);
-        const std::size_t mask = size - 1;
-        for (std::size_t s = 0; s < m_slotKeys.size(); ++s) {
-            if (!m_slotGroups[s])
-                continue;
-            std::size_t at = std::size_t(mix(m_slotKeys[s])) & mask;
-            while (groups[at])
-                at = (at + 1) & mask;
-            keys[at] = m_slotKeys[s];
-            groups[at] = m_slotGroups[s];
-        }
-        m_slotKeys.swap(keys);
-        m_slotGroups.swap(groups);
-        m_mask = mask;
-    }
-    std::size_t at = std::size_t(mix(key)) & m_mask;
-    while (m_slotGroups[at]) {
-        if (m_slotKeys[at] == key)
-            return m_slotGroups[at] - 1;
-        at = (at + 1) & m_mask;
-    }
+    std::uint32_t& entry = m_groups->Entry(tuple, year);
+    if (entry)
+        return entry - 1;
     const std::uint32_t g = std::uint32_t(m_keys.size());
     m_keys.push_back(keyOf(tuple, year));
     m_groupTuples.push_back(tuple);
     m_firsts.push_back(m_rows);
     m_owned[ownerOf(groupHash(m_tupleHashes[tuple], year), std::size_t(m_workers))].push_back(g);
     m_sums.resize(m_sums.size() + std::size_t(m_stride));
-    m_slotKeys[at] = key;
-    m_slotGroups[at] = g + 1;
+    entry = g + 1;
     return g;
 }
 
@@ -306,38 +363,7 @@ std::vector<StratumAverage::Result> StratumAverage::Compute()
             }
             return t;
         };
-        // the groups by (tuple, year); entries hold a group + 1, 0 when free
-        std::vector<std::uint64_t> slotKeys(1024);
-        std::vector<std::uint32_t> slotGroups(1024, 0);
-        const auto groupOf = [&](std::uint32_t tuple, int year, bool& made) -> std::uint32_t& {
-            if ((groups.size() + 1) * 2 > slotKeys.size()) {
-                std::vector<std::uint64_t> newKeys(slotKeys.size() * 2);
-                std::vector<std::uint32_t> newGroups(slotKeys.size() * 2, 0);
-                const std::size_t mask = newKeys.size() - 1;
-                for (std::size_t s = 0; s < slotKeys.size(); ++s) {
-                    if (!slotGroups[s])
-                        continue;
-                    std::size_t at = std::size_t(mix(slotKeys[s])) & mask;
-                    while (newGroups[at])
-                        at = (at + 1) & mask;
-                    newKeys[at] = slotKeys[s];
-                    newGroups[at] = slotGroups[s];
-                }
-                slotKeys.swap(newKeys);
-                slotGroups.swap(newGroups);
-            }
-            const std::uint64_t key = (std::uint64_t(tuple) << 32) | std::uint32_t(year);
-            const std::size_t mask = slotKeys.size() - 1;
-            std::size_t at = std::size_t(mix(key)) & mask;
-            for (; slotGroups[at]; at = (at + 1) & mask)
-                if (slotKeys[at] == key) {
-                    made = false;
-                    return slotGroups[at];
-                }
-            made = true;
-            slotKeys[at] = key;
-            return slotGroups[at];
-        };
+        GroupTable table; // the worker's groups
         for (std::size_t p = 0; p < m_parts.size(); ++p) {
             const Part& part = *m_parts[p];
             std::vector<std::uint32_t> own(part.m_tuples.size(), 0); // the worker's tuple + 1
@@ -350,8 +376,7 @@ std::vector<StratumAverage::Result> StratumAverage::Compute()
             if (part.m_summed) {
                 // the first part: every group it has is new, and summed
                 for (const std::uint32_t local : part.m_owned[std::size_t(w)]) {
-                    bool made;
-                    groupOf(mapped(part.m_groupTuples[local]), part.m_keys[local].year, made) =
+                    table.Entry(mapped(part.m_groupTuples[local]), part.m_keys[local].year) =
                         std::uint32_t(groups.size()) + 1;
                     groups.push_back(summed(local));
                 }
@@ -361,9 +386,8 @@ std::vector<StratumAverage::Result> StratumAverage::Compute()
             const double* values = kept.values.data();
             for (std::size_t r = 0; r < kept.tuples.size(); ++r, values += stride) {
                 const std::uint32_t tuple = mapped(kept.tuples[r]);
-                bool made;
-                std::uint32_t& entry = groupOf(tuple, kept.years[r], made);
-                if (made) {
+                std::uint32_t& entry = table.Entry(tuple, kept.years[r]);
+                if (!entry) {
                     keys.push_back(part.keyOf(kept.tuples[r], kept.years[r]));
                     entry = std::uint32_t(groups.size()) + 1;
                     groups.push_back(Result{&keys.back(), p, kept.rows[r], {}, {}});

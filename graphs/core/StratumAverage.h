@@ -58,6 +58,10 @@ public:
         double vars[Slots] = {};
     };
 
+private:
+    struct GroupTable;
+
+public:
     class Part {
     public:
         // Rows in the order of the table.
@@ -111,10 +115,7 @@ public:
         std::vector<std::uint32_t> m_firsts;             // row of the first
         std::vector<std::vector<std::uint32_t>> m_owned; // by worker, in order
         std::vector<Moments> m_sums;                     // `m_stride` a group
-        // open addressing on (tuple, year); entries hold a group + 1, 0 when free
-        std::vector<std::uint64_t> m_slotKeys;
-        std::vector<std::uint32_t> m_slotGroups;
-        std::size_t m_mask = 0;
+        std::unique_ptr<GroupTable> m_groups;
 
         std::vector<Kept> m_kept; // a later part's rows, by worker
     };

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -418,6 +419,48 @@ TEST(StratumAverage, TheSumsDoNotDependOnPartsOrWorkers)
             EXPECT_EQ(other[g].var.squares, one[g].var.squares);
             EXPECT_EQ(other[g].vars[0].sum, one[g].vars[0].sum);
             EXPECT_EQ(other[g].vars[0].count, one[g].vars[0].count);
+        }
+    }
+}
+
+TEST(StratumAverage, EveryYearFindsItsGroupHoweverTheYearsAreSpread)
+{
+    // years that run on, run back, jump far, and the ends of the range
+    const int years[] = {2000, 2001, 2003, 1999, 1990, -5, 0, 2000 + 5000, 100000, -2147483647 - 1, 2147483647, 1995};
+    std::vector<StratumAverage::Row> rows;
+    for (int r = 0; r < 3000; ++r) {
+        StratumAverage::Row row;
+        row.key[0] = r % 5 ? "plot" : "other";
+        row.key[3] = r % 2 ? "Oak" : "";
+        row.year = years[(r * 7 + r / 13) % std::size(years)];
+        row.var = 0.1 * r + 1.0 / (r + 3);
+        row.vars[0] = r;
+        rows.push_back(row);
+    }
+    // the reference: groups in the order of their first rows, each summed row after row
+    std::vector<std::pair<std::tuple<std::string_view, std::string_view, int>, Moments>> want;
+    for (const auto& row : rows) {
+        const auto key = std::make_tuple(row.key[0], row.key[3], row.year);
+        auto it = std::find_if(want.begin(), want.end(), [&](const auto& g) { return g.first == key; });
+        if (it == want.end())
+            it = want.insert(want.end(), {key, Moments{}});
+        it->second.add(row.var);
+    }
+    for (const auto& [workers, partSize] : {std::pair{1, rows.size()}, {4, size_t(100)}, {3, size_t(1)}}) {
+        SCOPED_TRACE(workers);
+        StratumAverage average(workers);
+        for (size_t start = 0; start < rows.size(); start += partSize) {
+            StratumAverage::Part& part = average.NewPart();
+            for (size_t r = start; r < std::min(rows.size(), start + partSize); ++r)
+                part.Add(rows[r]);
+        }
+        const auto got = average.Compute();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t g = 0; g < got.size(); ++g) {
+            EXPECT_EQ(std::make_tuple(got[g].first->key[0], got[g].first->key[3], got[g].first->year), want[g].first);
+            EXPECT_EQ(got[g].var.sum, want[g].second.sum);
+            EXPECT_EQ(got[g].var.squares, want[g].second.squares);
+            EXPECT_EQ(got[g].var.count, want[g].second.count);
         }
     }
 }
