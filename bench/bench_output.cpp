@@ -1,12 +1,23 @@
 // Reading, merging and averaging model output files for an average stratified graph, compared
 // in the same run with polars (its Node.js package, with its threads; bench/polars/, skipped when
 // not installed there) and with pandas (skipped when not installed) doing the same read and
-// group-by mean. Two shapes: 50 files x 20,000 rows and 10 files x 100,000 rows.
+// group-by mean and population deviation. Two shapes: 50 files x 20,000 rows and 10 files x
+// 100,000 rows.
+//
+// Fair pairs: each side runs as a new process on the same files (the program's side is
+// bench/programs/output_program.cpp, which does what an average graph window does), and the
+// ratios compare whole processes (start to exit) with whole processes, and the time each process
+// measures of its own work with the same of the other. The program's figure warm in this process
+// (BM_MergeReadAverage) is printed apart. Every side's answer (rows, groups, sums of the means and
+// of the deviations) is checked against the program's; a difference fails the benchmark (exit 1).
+// Run under `taskset -c 0` to compare one core with one core: the peers' threads follow it too.
 #include "BenchMemory.h"
+#include "BenchPeers.h"
 #include "GraphDataFile.h"
 #include "InputDataLine.h"
 #include "MergedAverageFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -16,10 +27,11 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <cstdio>
+#include <map>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 
 using namespace Kelvo;
 
@@ -70,60 +82,100 @@ QStringList files(int shape)
     return list;
 }
 
-// Seconds of each iteration, per benchmark and shape, for the ratios printed at the end.
-std::map<std::string, std::vector<double>> seconds;
+Bench::Figures figures;
 
-void record(const benchmark::State& state, const char* who, double s)
+std::string name(const char* who, int shape) { return std::string(who) + "/" + std::to_string(shape); }
+
+void chooseVariables()
 {
-    seconds[std::string(who) + "/" + std::to_string(state.range(0))].push_back(s);
+    GraphDataFile::SetVariableDialog([](const GraphDataFile::VariableLists& lists, GraphDetails::GraphTypeParameter,
+                                        const QString&, const QStringList&) {
+        // Plot, Stand; Species; BA
+        return GraphDataFile::VariableChoice{true, false, {lists[0], {lists[1][0]}, {lists[2][0]}}, "bench"};
+    });
 }
 
+// One merge, read and average as an average graph window does it; its answer.
+Bench::Answer mergeReadAverage(const QStringList& list, double* seconds = nullptr)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    static QTemporaryDir merged; // the window's folder of its own, apart from the files
+    const auto written = MergedAverageFile::MergeKept(list, MergedAverageFile::Variant::Line, merged.path());
+    InputDataLine data;
+    GraphDetails::GraphTypeParameter shape = GraphDetails::GraphTypeParameter::stratifiedGraph;
+    const int read = GraphDataFile::ReadAverageFile(shape, list, written->path, data, written.get());
+    written->Finish();
+    if (seconds)
+        *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    QFile::remove(written->path);
+    if (read != GraphDataFile::ReadOK)
+        throw std::runtime_error("reading the merged file failed");
+    Bench::Answer answer;
+    for (const std::string& piece : written->pieces)
+        answer.rows += double(std::count(piece.begin(), piece.end(), '\n'));
+    answer.groups = double(data.ItemList().size());
+    for (const InputDataLine::Item& item : data.ItemList()) {
+        answer.sumMean += item.var;
+        answer.sumStd += item.stddev;
+    }
+    return answer;
+}
+
+// The program's own answer for a shape, what every other side is checked against.
+const Bench::Answer& reference(int shape)
+{
+    static std::map<int, Bench::Answer> answers;
+    auto it = answers.find(shape);
+    if (it == answers.end()) {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        chooseVariables();
+        it = answers.emplace(shape, mergeReadAverage(files(shape))).first;
+        GraphDataFile::SetVariableDialog(nullptr);
+    }
+    return it->second;
+}
+
+// A side's answer against the program's: false (and the benchmark fails) when they differ.
+bool check(benchmark::State& state, const char* who, const Bench::Answer& theirs)
+{
+    const std::vector<std::string> differences = Bench::Differences(reference(int(state.range(0))), theirs);
+    for (const std::string& d : differences)
+        Bench::Mismatches().push_back(name(who, int(state.range(0))) + ": " + d);
+    if (!differences.empty())
+        state.SkipWithError((std::string(who) + " computed something else: " + differences.front()).c_str());
+    return differences.empty();
+}
+
+Bench::Answer answerOf(const Bench::ProcessRun& run)
+{
+    return {run.number("rows"), run.number("groups"), run.number("sum_mean"), run.number("sum_std")};
+}
+
+// In this process, warm: the program's code after the first iteration.
 void BM_MergeReadAverage(benchmark::State& state)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const int shape = int(state.range(0));
-    const qint64 TotalRows = Shapes[shape].rows();
     const QStringList list = files(shape);
-    GraphDataFile::SetVariableDialog([](const GraphDataFile::VariableLists& lists, GraphDetails::GraphTypeParameter,
-                                        const QString&, const QStringList&) {
-        GraphDataFile::VariableChoice c;
-        c.accepted = true;
-        c.selected = {lists[0], {lists[1][0]}, {lists[2][0]}}; // Plot, Stand; Species; BA
-        c.graphicTitle = "bench";
-        return c;
-    });
+    chooseVariables();
     long peakDelta = 0;
-    size_t groups = 0;
-    double sumMean = 0, sumStd = 0;
+    Bench::Answer answer;
     for (auto _ : state) {
         const long base = Bench::StatusKb("VmRSS:");
         Bench::ResetPeak();
-        const auto t0 = std::chrono::steady_clock::now();
-        // as an average graph window does it
-        const auto written = MergedAverageFile::MergeKept(list, MergedAverageFile::Variant::Line);
-        InputDataLine data;
-        GraphDetails::GraphTypeParameter shape = GraphDetails::GraphTypeParameter::stratifiedGraph;
-        if (GraphDataFile::ReadAverageFile(shape, list, written->path, data, written.get()) != 0)
-            state.SkipWithError("reading failed");
-        written->Finish();
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        double took = 0;
+        answer = mergeReadAverage(list, &took);
         state.SetIterationTime(took);
-        record(state, "brantix", took);
-        groups = data.ItemList().size();
-        sumMean = sumStd = 0;
-        for (const InputDataLine::Item& item : data.ItemList()) {
-            sumMean += item.var;
-            sumStd += item.stddev;
-        }
+        figures.Add(name("brantix warm", shape), took);
         peakDelta = std::max(peakDelta, Bench::StatusKb("VmHWM:") - base);
-        QFile::remove(written->path);
     }
     GraphDataFile::SetVariableDialog(nullptr);
-    state.counters["rows/s"] = benchmark::Counter(double(TotalRows), benchmark::Counter::kIsIterationInvariantRate);
+    check(state, "brantix warm", answer);
+    state.counters["rows/s"] = benchmark::Counter(double(Shapes[shape].rows()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_MB"] = double(peakDelta) / 1024.0;
-    state.counters["groups"] = double(groups);
-    state.counters["sum_mean"] = sumMean;
-    state.counters["sum_std"] = sumStd;
+    state.counters["groups"] = answer.groups;
+    state.counters["sum_mean"] = answer.sumMean;
+    state.counters["sum_std"] = answer.sumStd;
 }
 
 // The three steps apart, to see where the time goes.
@@ -131,10 +183,7 @@ void BM_Steps(benchmark::State& state)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QStringList list = files(int(state.range(0)));
-    GraphDataFile::SetVariableDialog([](const GraphDataFile::VariableLists& lists, GraphDetails::GraphTypeParameter,
-                                        const QString&, const QStringList&) {
-        return GraphDataFile::VariableChoice{true, false, {lists[0], {lists[1][0]}, {lists[2][0]}}, "bench"};
-    });
+    chooseVariables();
     double merge = 0, read = 0, finish = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -158,53 +207,70 @@ void BM_Steps(benchmark::State& state)
     state.counters["file_wait_ms"] = finish / n;
 }
 
-void BM_PandasReadGroupByMean(benchmark::State& state)
+// A side started anew for each iteration: the time its process took, and the time it measured of
+// its own work, each recorded; its answer is checked.
+void runProcesses(benchmark::State& state, const char* who, const QString& program, const QStringList& arguments)
 {
     const int shape = int(state.range(0));
-    const qint64 TotalRows = Shapes[shape].rows();
-    Bench::RunPandasScript(state, "pandas_output.py", folder(shape).path(),
-                           [&](double seconds) { record(state, "pandas", seconds); });
-    state.counters["rows/s"] = benchmark::Counter(double(TotalRows), benchmark::Counter::kIsIterationInvariantRate);
-}
-
-// polars through Node.js: bench/polars/polars_output.js, with nodejs-polars installed beside it.
-void BM_PolarsReadGroupByMean(benchmark::State& state)
-{
-    const int shape = int(state.range(0));
-    const QString here = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/polars";
-    const QString script = here + "/polars_output.js";
-    if (!QFileInfo::exists(here + "/node_modules/nodejs-polars") || !QFile::exists(script)) {
-        state.SkipWithError("polars is not installed (cd bench/polars && npm i)");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    folder(shape);
+    reference(shape);
+    double peakMb = 0;
     for (auto _ : state) {
-        QProcess p;
-        p.start(QStringLiteral("node"), {script, folder(shape).path()});
-        p.waitForFinished(600000);
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
-        const auto m = QRegularExpression("seconds=([0-9.]+) rows=(\\d+) groups=(\\d+) sum_mean=([0-9.]+) sum_std=([0-9.]+)")
-                           .match(out);
-        if (!m.hasMatch()) {
-            state.SkipWithError(("polars script failed: " + QString::fromUtf8(p.readAllStandardError())).toStdString().c_str());
+        const Bench::ProcessRun run = Bench::RunProcess(program, arguments);
+        if (!run.error.isEmpty()) {
+            state.SkipWithError(run.error.toStdString().c_str());
             break;
         }
-        state.SetIterationTime(m.captured(1).toDouble());
-        record(state, "polars", m.captured(1).toDouble());
-        state.counters["groups"] = m.captured(3).toDouble();
-        state.counters["sum_mean"] = m.captured(4).toDouble();
-        state.counters["sum_std"] = m.captured(5).toDouble();
+        state.SetIterationTime(run.wallSeconds);
+        figures.Add(name((std::string(who) + " process").c_str(), shape), run.wallSeconds);
+        figures.Add(name((std::string(who) + " in process").c_str(), shape), run.number("seconds"));
+        if (!check(state, who, answerOf(run)))
+            break;
+        state.counters["in_process_ms"] = run.number("seconds") * 1e3;
+        state.counters["groups"] = run.number("groups");
+        if (run.values.count("peak_kb"))
+            peakMb = (run.number("peak_kb") - run.number("base_kb")) / 1024.0;
+    }
+    if (peakMb > 0) {
+        state.counters["peak_MB"] = peakMb;
+        figures.Add(name((std::string(who) + " peak").c_str(), shape), peakMb);
     }
     state.counters["rows/s"] =
         benchmark::Counter(double(Shapes[shape].rows()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-double median(std::vector<double> v)
+void skip(benchmark::State& state, const char* why)
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    state.SkipWithError(why);
+    for (auto _ : state) {
+    }
+}
+
+QString here() { return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath(); }
+
+// The program's side: bench/programs/output_program, built beside this benchmark.
+void BM_ProgramProcess(benchmark::State& state)
+{
+    const QString program = QCoreApplication::applicationDirPath() + "/output_program";
+    if (!QFileInfo::exists(program))
+        return skip(state, "output_program is not built beside the benchmark");
+    runProcesses(state, "brantix", program, {folder(int(state.range(0))).path()});
+}
+
+// polars through Node.js: bench/polars/polars_output.js, with nodejs-polars installed beside it.
+void BM_PolarsProcess(benchmark::State& state)
+{
+    const QString script = here() + "/polars/polars_output.js";
+    if (!QFileInfo::exists(here() + "/polars/node_modules/nodejs-polars") || !QFile::exists(script))
+        return skip(state, "polars is not installed (cd bench/polars && npm i)");
+    runProcesses(state, "polars", QStringLiteral("node"), {script, folder(int(state.range(0))).path()});
+}
+
+void BM_PandasProcess(benchmark::State& state)
+{
+    const QString python = Bench::PandasPython();
+    if (python.isEmpty())
+        return skip(state, "pandas is not installed (apt-get install python3-pandas)");
+    runProcesses(state, "pandas", python, {here() + "/pandas_output.py", folder(int(state.range(0))).path()});
 }
 
 } // namespace
@@ -212,29 +278,33 @@ double median(std::vector<double> v)
 // Arg: the shape, 0 = 50 files x 20,000 rows, 1 = 10 files x 100,000 rows.
 BENCHMARK(BM_MergeReadAverage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_Steps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PolarsReadGroupByMean)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
-BENCHMARK(BM_PandasReadGroupByMean)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_ProgramProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_PolarsProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_PandasProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (int shape = 0; shape < 2; ++shape) {
-        const std::vector<double>& ours = seconds["brantix/" + std::to_string(shape)];
-        if (ours.empty())
-            continue;
+        char label[64];
+        std::snprintf(label, sizeof label, "%d files x %lld rows", Shapes[shape].files,
+                      Shapes[shape].rows() / Shapes[shape].files);
         for (const char* peer : {"polars", "pandas"}) {
-            const std::vector<double>& theirs = seconds[std::string(peer) + "/" + std::to_string(shape)];
-            if (theirs.empty())
-                continue;
-            std::printf("%d files x %lld rows: %.0f ms (%.0f-%.0f) against %s's %.0f ms (%.0f-%.0f): ratio %.2f\n",
-                        Shapes[shape].files, Shapes[shape].rows() / Shapes[shape].files, median(ours) * 1e3,
-                        *std::min_element(ours.begin(), ours.end()) * 1e3,
-                        *std::max_element(ours.begin(), ours.end()) * 1e3, peer, median(theirs) * 1e3,
-                        *std::min_element(theirs.begin(), theirs.end()) * 1e3,
-                        *std::max_element(theirs.begin(), theirs.end()) * 1e3, median(ours) / median(theirs));
+            figures.PrintPair((std::string(label) + ", whole process").c_str(), name("brantix process", shape),
+                              name((std::string(peer) + " process").c_str(), shape), peer);
+            figures.PrintPair((std::string(label) + ", in process").c_str(), name("brantix in process", shape),
+                              name((std::string(peer) + " in process").c_str(), shape), peer);
         }
+        if (const auto* warm = figures.Find(name("brantix warm", shape)))
+            std::printf("%s, the program's code warm in this process: %.0f ms\n", label, Bench::Median(*warm) * 1e3);
+        const auto* ours = figures.Find(name("brantix peak", shape));
+        const auto* pandas = figures.Find(name("pandas peak", shape));
+        if (ours && pandas)
+            std::printf("%s, peak memory above start-up: %.0f MB against pandas's %.0f MB\n", label, ours->back(),
+                        pandas->back());
     }
-    return 0;
+    return Bench::ReportMismatches();
 }
