@@ -1,13 +1,17 @@
 // The SVS tree table: grouping tree records by plot identifier at 10k, 100k and 1M records
 // (500 identifiers, interleaved as a model prints them year by year), reading a tree DBH file of
 // that size from memory, and the step-by-step neighbour swap the grouping replaces (10k only:
-// it is quadratic).
+// it is quadratic). The swap and the grouping must give the same order, record for record: the
+// run fails when they do not.
 #include "Trees.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -77,10 +81,27 @@ void BM_ReadGroupAndLookUp(benchmark::State& state)
 }
 BENCHMARK(BM_ReadGroupAndLookUp)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+std::vector<std::string> g_mismatches;
+bool g_compared = false;
+
+// The first place where the two orders differ, or "" when they are the same.
+std::string firstDifference(const QList<Kelvo::Trees::Tree>& a, const QList<Kelvo::Trees::Tree>& b)
+{
+    if (a.size() != b.size())
+        return std::to_string(a.size()) + " records against " + std::to_string(b.size());
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].Plot_ID != b[i].Plot_ID || a[i].TreeID != b[i].TreeID || a[i].Year != b[i].Year)
+            return "record " + std::to_string(i) + ": " + a[i].Plot_ID.toStdString() + " tree "
+                + std::to_string(a[i].TreeID) + " against " + b[i].Plot_ID.toStdString() + " tree "
+                + std::to_string(b[i].TreeID);
+    return {};
+}
+
 // The neighbour swap: each record moves towards the front past every record of another identifier.
 void BM_StepwiseSwapReference(benchmark::State& state)
 {
     const Kelvo::Trees& source = table(int(state.range(0)));
+    QList<Kelvo::Trees::Tree> swapped;
     for (auto _ : state) {
         state.PauseTiming();
         QList<Kelvo::Trees::Tree> list = source.treeList();
@@ -90,11 +111,33 @@ void BM_StepwiseSwapReference(benchmark::State& state)
             for (qsizetype j = i; j > 0 && list[j].Plot_ID != list[j - 1].Plot_ID; --j)
                 std::swap(list[j], list[j - 1]);
         benchmark::DoNotOptimize(list.data());
+        state.PauseTiming();
+        swapped = std::move(list);
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    // the program's grouping of the same table
+    Kelvo::Trees grouped = source;
+    grouped.Sort();
+    const std::string difference = firstDifference(swapped, grouped.treeList());
+    g_compared = true;
+    if (!difference.empty()) {
+        g_mismatches.push_back("the swap and the grouping differ at " + difference);
+        state.SkipWithError(g_mismatches.back().c_str());
+    }
 }
 BENCHMARK(BM_StepwiseSwapReference)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const std::string& m : g_mismatches)
+        std::fprintf(stderr, "MISMATCH: %s\n", m.c_str());
+    if (g_compared && g_mismatches.empty())
+        std::printf("the swap and the grouping give the same order\n");
+    return g_mismatches.empty() ? 0 : 1;
+}
