@@ -39,7 +39,7 @@ const char* nameOf(Shape shape)
 
 // smooth: growth curves as a model writes them; every row moves a little: each row a fraction of
 // a pixel above or below the one before; jagged: most rows jump by a few pixels; worst: each row
-// 40 units (some 60 pixels) above or below the one before, so that every piece lights a long run
+// 40 units (tens of pixels) above or below the one before, so that every piece lights a long run
 // of a column.
 Kelvo::GraphData makeDocument(int rows, int pattern, Shape shape)
 {

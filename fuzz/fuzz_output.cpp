@@ -3,14 +3,18 @@
 // the dialog offers is chosen. A file that cannot be read throws Platform::IOError (or
 // std::runtime_error from the merge); a read file then goes through the averages and the index.
 // Reading the merged file straight into its averages, from the merger's kept text and from the
-// file, must give what reading it and then averaging gives.
+// file, must give what reading it and then averaging gives; and the stratified average of the
+// rows read must not depend on how they are parted among workers.
 #include "FuzzSupport.h"
 #include "GraphDataFile.h"
 #include "IOError.h"
 #include "InputDataLine.h"
 #include "MergedAverageFile.h"
+#include "StratumAverage.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 #include <stdexcept>
 
 using namespace Kelvo;
@@ -87,6 +91,54 @@ bool sameRows(const InputDataLine& a, const InputDataLine& b)
     return true;
 }
 
+std::string_view bytesOf(const QString& s)
+{
+    return {reinterpret_cast<const char*>(s.constData()), size_t(s.size()) * sizeof(QChar)};
+}
+
+// The groups of the rows in one part on one worker, against parts of a few rows on several.
+void compareParts(const InputDataLine& data)
+{
+    const auto& items = data.ItemList();
+    const auto compute = [&](StratumAverage& average, size_t partSize) {
+        for (size_t start = 0; start < items.size(); start += partSize) {
+            StratumAverage::Part& part = average.NewPart();
+            for (size_t r = start; r < std::min(items.size(), start + partSize); ++r) {
+                const InputDataLine::Item& item = items[r];
+                StratumAverage::Row row;
+                row.key[0] = bytesOf(item.ThirdStratVar);
+                row.key[1] = bytesOf(item.Plot_ID);
+                row.key[2] = bytesOf(item.plot);
+                row.key[3] = bytesOf(item.species);
+                row.year = item.year;
+                row.var = item.var;
+                for (int s = 0; s < InputDataLine::SlotCount; ++s)
+                    row.vars[s] = item.Var(s + 1);
+                part.Add(row);
+            }
+        }
+        return average.Compute();
+    };
+    StratumAverage oneAverage(1), partedAverage(3);
+    const auto one = compute(oneAverage, std::max<size_t>(items.size(), 1));
+    const auto parted = compute(partedAverage, 2);
+    if (one.size() != parted.size())
+        __builtin_trap();
+    for (size_t g = 0; g < one.size(); ++g) {
+        const StratumAverage::Result& a = one[g];
+        const StratumAverage::Result& b = parted[g];
+        for (int k = 0; k < StratumAverage::Keys; ++k)
+            if (a.first->key[k] != b.first->key[k])
+                __builtin_trap();
+        if (a.first->year != b.first->year || a.part * items.size() + a.index != b.part * 2 + b.index
+            || !same(a.var.sum, b.var.sum) || !same(a.var.squares, b.var.squares) || a.var.count != b.var.count)
+            __builtin_trap();
+        for (int s = 0; s < StratumAverage::Slots; ++s)
+            if (!same(a.vars[s].sum, b.vars[s].sum) || a.vars[s].count != b.vars[s].count)
+                __builtin_trap();
+    }
+}
+
 void compareAverages(const QStringList& files)
 {
     std::unique_ptr<MergedAverageFile::Written> written;
@@ -104,10 +156,12 @@ void compareAverages(const QStringList& files)
         try {
             wantResult = GraphDataFile::ReadDataFile(wantShape, files, written->path, want);
             if (wantResult == GraphDataFile::ReadOK) {
-                if (wantShape == Shape::simpleGraph)
+                if (wantShape == Shape::simpleGraph) {
                     want.ComputeSimpleAverage();
-                else
+                } else {
+                    compareParts(want);
                     want.ComputeStratifiedAverage();
+                }
             }
         } catch (const Platform::IOError&) {
             wantResult = Threw;
