@@ -1,6 +1,7 @@
 // Time of one repaint of a line graph: a document of 5 series drawn into a 1920 x 1080 image.
 // The worst case is the costliest shape of the ones drawn: the run checks that it is (the median
-// time of the thread drawing, case by case) and fails when another shape costs more.
+// CPU time of a repaint, its threads included, case by case) and fails when another shape costs
+// more, or when the curve pixels and the painter do not draw it alike.
 #include "BenchMain.h"
 #include "GraphData.h"
 #include "LineGraph.h"
@@ -72,14 +73,14 @@ Kelvo::GraphData makeDocument(int rows, int pattern, Shape shape)
     return d;
 }
 
-double threadSeconds()
+double cpuSeconds()
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// The drawing thread's seconds of each repaint, by case (curve pixels only).
+// The CPU seconds of each repaint, its threads included, by case (curve pixels only).
 std::map<std::string, std::vector<double>> g_seconds;
 
 void drawFrames(benchmark::State& state, int rows, int pattern, Shape shape, bool curvePixels = true)
@@ -89,7 +90,7 @@ void drawFrames(benchmark::State& state, int rows, int pattern, Shape shape, boo
     const std::string label = std::to_string(rows) + " rows x 5 series, " + nameOf(shape)
         + (pattern == 0 ? ", solid" : ", dashed") + (curvePixels ? "" : ", every piece to the painter");
     for (auto _ : state) {
-        const double t0 = threadSeconds();
+        const double t0 = cpuSeconds();
         QPainter p(&image);
         Kelvo::LineGraph graph(nullptr);
         graph.SetCurvePixels(curvePixels);
@@ -97,7 +98,7 @@ void drawFrames(benchmark::State& state, int rows, int pattern, Shape shape, boo
         p.end();
         benchmark::DoNotOptimize(image.constBits());
         if (curvePixels && rows == 100000)
-            g_seconds[label].push_back(threadSeconds() - t0);
+            g_seconds[label].push_back(cpuSeconds() - t0);
     }
     state.SetLabel(label);
 }
@@ -116,8 +117,30 @@ void BM_Render100kJagged(benchmark::State& state) { drawFrames(state, 100000, -1
 void BM_Render100kJaggedSolid(benchmark::State& state) { drawFrames(state, 100000, 0, Shape::Jagged); }
 void BM_Render100kWorstDashed(benchmark::State& state) { drawFrames(state, 100000, -1, Shape::Worst); }
 void BM_Render100kWorstSolid(benchmark::State& state) { drawFrames(state, 100000, 0, Shape::Worst); }
-// The same worst case with every piece handed to the painter, as before the curve pixels.
-void BM_Render100kWorstSolidPainter(benchmark::State& state) { drawFrames(state, 100000, 0, Shape::Worst, false); }
+std::vector<std::string> g_mismatches;
+
+QImage drawn(const Kelvo::GraphData& doc, bool curvePixels)
+{
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    QPainter p(&image);
+    Kelvo::LineGraph graph(nullptr);
+    graph.SetCurvePixels(curvePixels);
+    graph.DrawGraphic(p, image.rect(), doc);
+    p.end();
+    return image;
+}
+
+// The same worst case with every piece handed to the painter, as before the curve pixels; the
+// two pictures must be the same, pixel for pixel.
+void BM_Render100kWorstSolidPainter(benchmark::State& state)
+{
+    drawFrames(state, 100000, 0, Shape::Worst, false);
+    const Kelvo::GraphData doc = makeDocument(100000, 0, Shape::Worst);
+    if (drawn(doc, true) != drawn(doc, false)) {
+        g_mismatches.push_back("the curve pixels and the painter drew the worst case differently");
+        state.SkipWithError(g_mismatches.back().c_str());
+    }
+}
 void BM_Render500Dashed(benchmark::State& state) { drawFrames(state, 500, -1, Shape::Smooth); }
 
 } // namespace
@@ -141,7 +164,7 @@ int main(int argc, char** argv)
     double most = -1, worst = -1;
     for (const auto& [label, seconds] : g_seconds) {
         const double m = median(seconds);
-        std::printf("%-70s %8.2f ms (drawing thread, median)\n", label.c_str(), m * 1e3);
+        std::printf("%-70s %8.2f ms (CPU, median)\n", label.c_str(), m * 1e3);
         if (label.find("worst") != std::string::npos)
             worst = std::max(worst, m);
         if (m > most) {
@@ -149,6 +172,10 @@ int main(int argc, char** argv)
             costliest = label;
         }
     }
+    for (const std::string& m : g_mismatches)
+        std::fprintf(stderr, "MISMATCH: %s\n", m.c_str());
+    if (!g_mismatches.empty())
+        return 1;
     if (worst < 0)
         return 0; // the worst case was not run
     if (costliest.find("worst") == std::string::npos) {
