@@ -97,7 +97,7 @@ std::unique_ptr<MergedAverageFile::Written> MergedAverageFile::MergeKept(const Q
     auto written = std::make_unique<Written>();
     written->path = mergedPath(files, folder);
     written->header = headerLine(merged);
-    written->columns = size_t(merged.size());
+    written->columns = variant == Variant::Line ? size_t(merged.size()) : 0;
     mergeLines(files, merged, headers, variant, variant == Variant::Line,
                [&](std::string&& piece, std::vector<std::uint8_t>&& lengths) {
                    written->pieces.push_back(std::move(piece));

@@ -58,7 +58,8 @@ public:
         std::vector<std::string> pieces; // the data lines of each chosen file, each ended by CR LF
         // The length of every field of the pieces' lines, a line after the other, so that the
         // reader need not split the lines again: each line holds `columns` fields, each followed
-        // by a tab, then CR LF. Empty for a piece with a field of more than 255 bytes.
+        // by a tab, then CR LF. Empty for a piece with a field of more than 255 bytes, and for
+        // the histogram variant (columns 0).
         std::size_t columns = 0;
         std::vector<std::vector<std::uint8_t>> fieldLengths; // by piece
 

@@ -464,3 +464,37 @@ TEST(StratumAverage, EveryYearFindsItsGroupHoweverTheYearsAreSpread)
         }
     }
 }
+
+TEST(MergeKept, TheFieldLengthsDescribeEveryLineOfTheKeptText)
+{
+    QTemporaryDir dir;
+    const QStringList files = makeFiles(dir, 3, 300); // the last file lacks a column: "***"
+    const auto written = MergedAverageFile::MergeKept(files, MergedAverageFile::Variant::Line, folder(dir));
+    written->Finish();
+    ASSERT_EQ(written->columns, 7u);
+    ASSERT_EQ(written->fieldLengths.size(), written->pieces.size());
+    for (size_t p = 0; p < written->pieces.size(); ++p) {
+        SCOPED_TRACE(p);
+        const std::string& piece = written->pieces[p];
+        const std::vector<std::uint8_t>& lengths = written->fieldLengths[p];
+        // the lines, split at their tabs
+        std::vector<size_t> fields;
+        size_t at = 0;
+        while (at < piece.size()) {
+            const size_t end = piece.find("\r\n", at);
+            ASSERT_NE(end, std::string::npos);
+            const QList<QByteArray> parts = QByteArray::fromStdString(piece.substr(at, end - at)).split('\t');
+            ASSERT_EQ(parts.size(), 8); // each field followed by a tab
+            for (int k = 0; k < 7; ++k)
+                fields.push_back(size_t(parts[k].size()));
+            at = end + 2;
+        }
+        EXPECT_EQ(std::vector<size_t>(lengths.begin(), lengths.end()), fields);
+    }
+    // the histogram variant's lines have more tabs: no lengths
+    const auto histogram = MergedAverageFile::MergeKept(files, MergedAverageFile::Variant::Histogram, folder(dir));
+    histogram->Finish();
+    EXPECT_EQ(histogram->columns, 0u);
+    for (const auto& lengths : histogram->fieldLengths)
+        EXPECT_TRUE(lengths.empty());
+}
