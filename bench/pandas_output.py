@@ -39,7 +39,7 @@ def main():
     peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
     print(
         f"seconds={seconds:.4f} rows={int(n.sum())} groups={len(result)} "
-        f"sum_mean={result['mean'].sum():.9e} sum_std={result['std'].sum():.9e} peak_kb={peak} base_kb={base}"
+        f"sum_mean={result['mean'].sum():.15e} sum_std={result['std'].sum():.15e} peak_kb={peak} base_kb={base}"
     )
 
 

@@ -27,5 +27,5 @@ const seconds = Number(process.hrtime.bigint() - start) / 1e9;
 const rows = result.getColumn("n").sum();
 console.log(
   `seconds=${seconds.toFixed(4)} rows=${rows} groups=${result.height} ` +
-    `sum_mean=${result.getColumn("mean").sum().toExponential(9)} sum_std=${result.getColumn("std").sum().toExponential(9)}`
+    `sum_mean=${result.getColumn("mean").sum().toExponential(15)} sum_std=${result.getColumn("std").sum().toExponential(15)}`
 );

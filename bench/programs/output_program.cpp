@@ -80,7 +80,7 @@ int main(int argc, char** argv)
             sumMean += item.var;
             sumStd += item.stddev;
         }
-        std::printf("seconds=%.4f rows=%lld groups=%zu sum_mean=%.9e sum_std=%.9e peak_kb=%ld base_kb=%ld\n", seconds,
+        std::printf("seconds=%.4f rows=%lld groups=%zu sum_mean=%.15e sum_std=%.15e peak_kb=%ld base_kb=%ld\n", seconds,
                     rows, data.ItemList().size(), sumMean, sumStd, statusKb("VmHWM:"), base);
         std::fflush(stdout);
     } catch (const std::exception& e) {
