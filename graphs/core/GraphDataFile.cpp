@@ -326,7 +326,7 @@ public:
                     if (const std::uint8_t* lengths = lengthsOf(p)) {
                         // slices of whole lines, found from the lengths
                         const size_t columns = kept->columns;
-                        size_t at = 0, start = 0, lines = 0;
+                        size_t at = 0, start = 0, count = 0;
                         const std::uint8_t* first = lengths;
                         while (at < piece.size()) {
                             size_t line = columns + 2;
@@ -334,11 +334,11 @@ public:
                                 line += lengths[c];
                             lengths += columns;
                             at += line;
-                            if (++lines == BatchLines || at >= piece.size()) {
+                            if (++count == BatchLines || at >= piece.size()) {
                                 slices.push_back({piece.substr(start, at - start), first});
                                 start = at;
                                 first = lengths;
-                                lines = 0;
+                                count = 0;
                             }
                         }
                         continue;
@@ -628,11 +628,16 @@ private:
         const char* end = p + text.size();
         m_fields.resize(columns);
         while (p < end) {
+            size_t line = columns + 2; // a tab after each field, CR LF
+            for (size_t c = 0; c < columns; ++c)
+                line += lengths[c];
+            if (line > size_t(end - p))
+                throw std::logic_error("The merged text does not hold the lines its field lengths tell.");
             for (size_t c = 0; c < columns; ++c) {
                 m_fields[c] = std::string_view(p, lengths[c]);
-                p += lengths[c] + 1; // and its tab
+                p += lengths[c] + 1;
             }
-            p += 2; // CR LF
+            p += 2;
             lengths += columns;
             sumFields(part, hasStdDev);
         }
