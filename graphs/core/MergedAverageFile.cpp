@@ -196,7 +196,7 @@ void MergedAverageFile::mergeLines(const QStringList& inputFiles, const QStringL
 {
     // The written columns, and whether an empty field goes before each.
     const qsizetype columns = variant == Variant::Line ? newHeader.size() : std::max<qsizetype>(newHeader.size() - 2, 0);
-    std::vector<bool> extraTab(size_t(columns), false);
+    std::vector<unsigned char> extraTab(size_t(columns), 0); // bytes, not bits: read for every field
     if (variant == Variant::Histogram)
         for (qsizetype k = 0; k < columns; ++k)
             extraTab[size_t(k)] = newHeader[k].contains(QLatin1Char('@'));
