@@ -17,10 +17,12 @@ struct SafeFile::Impl {
 SafeFile::SafeFile(const QString& path)
     : d(std::make_unique<Impl>(path))
 {
-    // Unbuffered: every write reaches the disk through a call whose result is checked here.
+    // This device is opened first: opening clears its error text, which must keep the reason
+    // the file could not be opened for. Unbuffered: every write reaches the disk through a call
+    // whose result is checked here.
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (!d->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(d->file.errorString());
-    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 SafeFile::~SafeFile()

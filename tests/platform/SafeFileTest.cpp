@@ -3,7 +3,10 @@
 #include "TextFile.h"
 #include "TestUtil.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <iostream>
 #include <gtest/gtest.h>
 
 using namespace Platform;
@@ -98,4 +101,40 @@ TEST(SafeFile, TextFilesOnAFullDiskFailAndKeepTheOldFile)
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
     EXPECT_EQ(TestUtil::readBytes(path), QByteArray("C:\\old\r\nEnglish\r\n"));
     EXPECT_EQ(TestUtil::filesIn(dir.path()), QStringList{"settings.txt"});
+}
+
+TEST(SafeFile, AFolderThatTakesNoFileGivesTheSystemsReason)
+{
+    // A stream writer sees the reason in the device's error text, the saver in the exception.
+    QTemporaryDir dir;
+    ASSERT_TRUE(TestUtil::writeBytes(dir.filePath("plain"), "a file, not a folder"));
+    const QString readOnly = dir.filePath("read-only");
+    ASSERT_TRUE(QDir().mkdir(readOnly));
+    ASSERT_TRUE(TestUtil::writeBytes(readOnly + "/kept.dat", "the old file"));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString paths[] = {dir.filePath("plain/f.dat"), readOnly + "/kept.dat"};
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        QFile probe(path + ".probe");
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            std::cout << "[ SKIPPED  ] running with rights that write into any folder\n";
+            continue;
+        }
+        const QString reason = probe.errorString();
+        ASSERT_FALSE(reason.isEmpty());
+        SafeFile f(path);
+        EXPECT_EQ(f.write("new text"), -1);
+        EXPECT_EQ(f.errorString(), reason);
+        EXPECT_EQ(f.Reason(), reason);
+        try {
+            f.Commit();
+            ADD_FAILURE() << "saved";
+        } catch (const IOError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Could not write file '%1': %2").arg(path, reason));
+        }
+    }
+    EXPECT_EQ(TestUtil::readBytes(readOnly + "/kept.dat"), QByteArray("the old file"));
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(TestUtil::filesIn(readOnly), QStringList{"kept.dat"});
 }

@@ -644,6 +644,22 @@ TEST(GraphFileFiles, SaveIntoAMissingFolderFails)
     EXPECT_THROW(GraphFile::SaveGraphData(GraphData(), dir.filePath("no/such/g.kelvoline")), GraphFileError);
 }
 
+TEST(GraphFileFiles, ASaveWhereNoFileCanBeMadeGivesTheSystemsReason)
+{
+    // The folder is a plain file: no file can be made in it, whatever the rights.
+    QTemporaryDir dir;
+    ASSERT_TRUE(TestUtil::writeBytes(dir.filePath("plain"), "x"));
+    const QString path = dir.filePath("plain/g.kelvoline");
+    QFile probe(path);
+    ASSERT_FALSE(probe.open(QIODevice::WriteOnly));
+    try {
+        GraphFile::SaveGraphData(fullDocument(), path);
+        ADD_FAILURE() << "saved";
+    } catch (const GraphFileError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("The file %1 cannot be written: %2").arg(path, probe.errorString()));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The fixture files (also the fuzzer's seeds) are the streams above. To write them again after a
 // deliberate change, run this test with BRANTIX_WRITE_FIXTURES=1.
