@@ -7,6 +7,7 @@
 #include "Workers.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cstring>
@@ -206,10 +207,16 @@ void MergedAverageFile::mergeLines(const QStringList& inputFiles, const QStringL
     auto mergeFile = [&](qsizetype f) {
         const QString& file = inputFiles[f];
         const QStringList own = f < oldHeaders.size() ? oldHeaders[f] : QStringList();
+        // where each name first stands in the file's own header: one look-up per column
+        QHash<QString, int> firstAt;
+        firstAt.reserve(own.size());
+        for (qsizetype i = 0; i < own.size(); ++i)
+            if (!firstAt.contains(own[i]))
+                firstAt.insert(own[i], int(i));
         std::vector<int> source(size_t(columns), -1);
         qsizetype needed = 0;
         for (qsizetype k = 0; k < columns; ++k) {
-            source[size_t(k)] = int(own.indexOf(newHeader[k]));
+            source[size_t(k)] = firstAt.value(newHeader[k], -1);
             needed = std::max<qsizetype>(needed, source[size_t(k)] + 1);
         }
 

@@ -91,6 +91,16 @@ TEST(MergedAverageFile, HeadersAndNames)
     }
 }
 
+TEST(MergedAverageFile, AColumnNamedTwiceInAFileIsTakenWhereItFirstStands)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.txt"), b = dir.filePath("b.txt");
+    ASSERT_TRUE(TestUtil::writeBytes(a, "Year BA VOL\n2000 1 2\n"));
+    ASSERT_TRUE(TestUtil::writeBytes(b, "Year VOL BA VOL BA\n2000 30 10 31 11\n"));
+    const QString merged = MergedAverageFile::Merge({a, b}, MergedAverageFile::Variant::Line, dir.path());
+    EXPECT_EQ(TestUtil::readBytes(merged), QByteArray("Year\tBA\tVOL\t\r\n2000\t1\t2\t\r\n2000\t10\t30\t\r\n"));
+}
+
 TEST(MergedAverageFile, WrittenAgainOnEveryMerge)
 {
     QTemporaryDir dir;
