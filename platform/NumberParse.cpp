@@ -32,6 +32,57 @@ bool zeroDigits(std::string_view number)
     return true;
 }
 
+// A number as C writes it: optional sign, digits with a decimal point or without, an optional
+// exponent, and surrounding white space; nothing else (no "inf", no group separators).
+std::optional<double> plainNumber(std::string_view s)
+{
+    size_t p = 0;
+    const size_t n = s.size();
+    while (p < n && isWhite(s[p]))
+        ++p;
+    bool negative = false;
+    if (p < n && (s[p] == '-' || s[p] == '+')) {
+        negative = s[p] == '-';
+        ++p;
+    }
+    if (p == n || !(isDigit(s[p]) || s[p] == '.'))
+        return std::nullopt;
+    double value = 0.0;
+    const auto res = fast_float::from_chars(s.data() + p, s.data() + n, value);
+    if (res.ec != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    size_t q = size_t(res.ptr - s.data());
+    while (q < n && isWhite(s[q]))
+        ++q;
+    if (q != n)
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+// Whether every point of the integral digits stands between groups of three digits, as a
+// locale that groups with a point writes them ("1.234", "12.345.678").
+bool pointsGroupByThree(std::string_view s)
+{
+    size_t p = 0;
+    while (p < s.size() && !isDigit(s[p]))
+        ++p;
+    size_t run = 0;
+    bool grouped = false;
+    for (; p < s.size(); ++p) {
+        if (isDigit(s[p])) {
+            ++run;
+            continue;
+        }
+        if (s[p] != '.')
+            break;
+        if (run == 0 || run > 3 || (grouped && run != 3))
+            return false;
+        grouped = true;
+        run = 0;
+    }
+    return !grouped || run == 3;
+}
+
 bool isSpaceLike(const QString& s)
 {
     return s == QStringLiteral(" ") || s == QString(QChar(0x00A0)) || s == QString(QChar(0x202F));
@@ -43,6 +94,7 @@ Parser::Parser(const QLocale& locale)
     : m_decimal(utf8(locale.decimalPoint()))
     , m_minus(utf8(locale.negativeSign()))
     , m_plus(utf8(locale.positiveSign()))
+    , m_groupsWithPoint(locale.groupSeparator() == QStringLiteral("."))
 {
     const QString group = locale.groupSeparator();
     if (isSpaceLike(group)) {
@@ -224,6 +276,16 @@ std::optional<double> Parser::ToDouble(std::string_view s) const
         return std::nullopt;
     }
     return negative ? -value : value;
+}
+
+std::optional<double> Parser::ToDoubleOrPlain(std::string_view s) const
+{
+    const std::optional<double> inLocale = ToDouble(s);
+    if (inLocale && (!m_groupsWithPoint || s.find('.') == std::string_view::npos || pointsGroupByThree(s)))
+        return inLocale;
+    if (const std::optional<double> plain = plainNumber(s))
+        return plain;
+    return inLocale;
 }
 
 std::optional<int> Parser::ToInt32(QStringView text) const

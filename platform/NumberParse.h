@@ -26,6 +26,12 @@ public:
     std::optional<double> ToDouble(std::string_view utf8) const;
     std::optional<double> ToDouble(QStringView text) const;
 
+    // A number that a program wrote into a file: in the locale as ToDouble reads it, or, where
+    // the locale cannot read it, a plain number with a decimal point as C writes it ("12.5",
+    // "-1.5e3"). Where the locale groups with a point, a plain number whose points do not stand
+    // between groups of three digits ("12.5") is that plain number; "1.234" stays 1234.
+    std::optional<double> ToDoubleOrPlain(std::string_view utf8) const;
+
 private:
     // length of a sign at p (0 when none); negative set when it is a minus
     size_t matchSign(std::string_view s, size_t p, bool& negative) const;
@@ -36,6 +42,7 @@ private:
     int m_groupCount = 0;
     std::string m_minus;
     std::string m_plus;
+    bool m_groupsWithPoint = false;
 };
 
 // One-off conveniences in the current default locale.

@@ -11,10 +11,12 @@
 #include "StratumAverage.h"
 #include "Utf8Lines.h"
 #include "Workers.h"
+#include "Trace.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <deque>
 #include <new>
@@ -432,6 +434,35 @@ public:
         return std::min({estimate, canHold, memory});
     }
 
+    // Whether a field read by the number rule was no number (it reads as 0).
+    bool SawUnreadable() const { return m_text.Unreadable(); }
+    // The columns read by the number rule, in column order; a line of one output file with a
+    // category is read only up to ReadUpTo().
+    std::vector<int> NumberColumns() const
+    {
+        std::vector<int> columns;
+        if (!m_stratified) {
+            columns = m_slotColumns;
+        } else {
+            for (size_t c = 0; c < m_roles.size(); ++c)
+                if (m_roles[c] == Role::Variable || m_roles[c] >= Role::Slot1)
+                    columns.push_back(int(c));
+        }
+        std::sort(columns.begin(), columns.end());
+        columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+        return columns;
+    }
+    int ReadUpTo() const
+    {
+        if (m_merged || !m_withCategory)
+            return INT_MAX;
+        int last = -1;
+        for (size_t c = 0; c < m_roles.size(); ++c)
+            if (m_roles[c] == Role::Variable || m_roles[c] == Role::Category)
+                last = int(c);
+        return last < 0 ? INT_MAX : last;
+    }
+
 private:
     bool fitsReserved(const Batch& b) const
     {
@@ -693,6 +724,96 @@ private:
     OutputFields m_text;
 };
 
+// The first field of a file read by the number rule that is no number, neither in the locale
+// nor with a decimal point, and not the merged file's "***".
+struct UnreadableField {
+    QString file;
+    qint64 line = 0;   // 1-based, in the file
+    int column = 0;    // 0-based
+    QString name;      // the column's header name
+    QString field;
+};
+
+// Looks through `path` for it: `names` are the header names of the columns read as numbers,
+// each looked for where it first stands in this file's header, lines read up to `upTo`.
+std::optional<UnreadableField> findUnreadable(const QString& path, const QStringList& names, bool merged, int upTo)
+{
+    Platform::Utf8LineReader reader;
+    reader.Open(path);
+    const Platform::Number::Parser numbers;
+    std::vector<std::string_view> fields;
+    std::string_view line;
+    qint64 lineNumber = 0;
+    std::vector<std::pair<int, QString>> columns;
+    while (reader.ReadLine(line)) {
+        ++lineNumber;
+        if (merged)
+            Platform::Utf8::SplitWhiteSpace(line, fields);
+        else
+            Platform::Utf8::SplitBlanks(line, fields);
+        if (fields.empty())
+            continue;
+        if (columns.empty()) { // the header
+            QStringList header;
+            for (std::string_view f : fields)
+                header << Platform::Utf8::ToQString(f);
+            for (const QString& name : names)
+                if (const qsizetype at = header.indexOf(name); at >= 0 && at <= upTo)
+                    columns.emplace_back(int(at), name);
+            std::sort(columns.begin(), columns.end());
+            if (columns.empty())
+                return std::nullopt;
+            continue;
+        }
+        for (const auto& [column, name] : columns) {
+            if (size_t(column) >= fields.size())
+                break;
+            const std::string_view f = fields[size_t(column)];
+            if (!OutputFields::IsMissing(f) && !numbers.ToDoubleOrPlain(f))
+                return UnreadableField{path, lineNumber, column, name, Platform::Utf8::ToQString(f)};
+        }
+    }
+    return std::nullopt;
+}
+
+// One log line for a file whose number fields read as 0: where the first of them is. The
+// files of an average are looked through rather than the merged file made of them.
+void logUnreadable(const QStringList& sources, const QString& dataPath, const QStringList& header,
+                   const std::vector<int>& numberColumns, bool merged, int upTo)
+{
+    QStringList names;
+    for (const int c : numberColumns)
+        if (c < header.size() && !names.contains(header[c]))
+            names << header[c];
+    std::optional<UnreadableField> found;
+    try {
+        if (sources.isEmpty()) {
+            found = findUnreadable(dataPath, names, merged, upTo);
+        } else {
+            for (const QString& source : sources)
+                if ((found = findUnreadable(source, names, false, INT_MAX)))
+                    break;
+        }
+    } catch (const std::exception&) {
+        // the file went away since it was read: there is nothing to point at
+    }
+    if (!found)
+        return;
+    Platform::Trace::WriteLine(Helper::LanguageHelper::FrenchIfFrancais(
+        QStringLiteral("The file %1 holds fields that are no number and are read as 0; the first is \"%2\" on line %3, "
+                       "column %4 (%5).")
+            .arg(found->file, found->field)
+            .arg(found->line)
+            .arg(found->column + 1)
+            .arg(found->name),
+        QStringLiteral("Le fichier %1 contient des champs qui ne sont pas des nombres et sont lus comme 0 ; le premier "
+                       "est \u00ab %2 \u00bb, ligne %3, colonne %4 (%5).")
+            .arg(found->file, found->field)
+            .arg(found->line)
+            .arg(found->column + 1)
+            .arg(found->name)));
+}
+
 // Reads the file (or the text the merger kept of it) into rows; `average` sums a merged file's
 // rows into their averages.
 int readDataFile(Shape& shape, const QStringList& dataList, const QString& dataPath, InputDataLine& inputData,
@@ -728,8 +849,10 @@ int readDataFile(Shape& shape, const QStringList& dataList, const QString& dataP
     if (header) {
         inputData.SetTimeVariable(Platform::Utf8::ToQString(names[0]));
         QList<ModelVariable> strata, categories, plain;
+        QStringList headerNames{inputData.TimeVariable()};
         for (size_t i = 1; i < names.size(); ++i) {
             const QString name = Platform::Utf8::ToQString(names[i]);
+            headerNames << name;
             if (name.endsWith(QLatin1Char('$')))
                 strata.append({name.chopped(1), int(i)});
             else if (name.endsWith(QLatin1Char('&')))
@@ -774,6 +897,9 @@ int readDataFile(Shape& shape, const QStringList& dataList, const QString& dataP
             throw Platform::IOError(
                 QStringLiteral("The file %1 is too big to be read: its rows do not fit in the memory left.").arg(dataPath));
         }
+        if (rows.SawUnreadable())
+            logUnreadable(merged ? dataList : QStringList(), dataPath, headerNames, rows.NumberColumns(), merged,
+                          rows.ReadUpTo());
     }
     if (reader.Failed())
         throw Platform::IOError(reader.ErrorString());

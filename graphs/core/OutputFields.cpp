@@ -9,7 +9,10 @@ double OutputFields::Value(std::string_view field) const
 {
     if (IsMissing(field))
         return LineRows::NoValue;
-    return m_numbers.ToDouble(field).value_or(0.0);
+    if (const std::optional<double> value = m_numbers.ToDoubleOrPlain(field))
+        return *value;
+    m_unreadable->store(true, std::memory_order_relaxed);
+    return 0.0;
 }
 
 QString OutputFields::Text(std::string_view field)

@@ -70,6 +70,56 @@ TEST(NumberParse, DoublesByTheLocaleRules)
     }
 }
 
+TEST(NumberParse, FileNumbersInTheLocaleOrWithADecimalPoint)
+{
+    // What a program writes into a file: the user's locale first; where the locale cannot read
+    // the field, a plain number with a decimal point.
+    struct Case {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        const char* text;
+        std::optional<double> want;
+    };
+    const Case cases[] = {
+        {QLocale::French, QLocale::France, "12.5", 12.5},
+        {QLocale::French, QLocale::France, "12,5", 12.5},
+        {QLocale::French, QLocale::France, "1.234", 1.234},
+        {QLocale::French, QLocale::France, "1 234,5", 1234.5},
+        {QLocale::French, QLocale::France, "1\u202F234,5", 1234.5},
+        {QLocale::French, QLocale::France, " -2.5e3 ", -2500.0},
+        {QLocale::French, QLocale::France, ".5", 0.5},
+        {QLocale::French, QLocale::France, "1.2.3", no},
+        {QLocale::French, QLocale::France, "1 234.5", no},
+        {QLocale::French, QLocale::France, "inf", no},
+        {QLocale::French, QLocale::France, "nan", no},
+        {QLocale::French, QLocale::France, "abc", no},
+        {QLocale::French, QLocale::France, "***", no},
+        // a point between groups of three digits is the locale's group separator
+        {QLocale::German, QLocale::Germany, "12.5", 12.5},
+        {QLocale::German, QLocale::Germany, "12,5", 12.5},
+        {QLocale::German, QLocale::Germany, "1.234", 1234.0},
+        {QLocale::German, QLocale::Germany, "12.345.678", 12345678.0},
+        {QLocale::German, QLocale::Germany, "1.000,25", 1000.25},
+        {QLocale::German, QLocale::Germany, "-0.25", -0.25},
+        {QLocale::German, QLocale::Germany, "1.5e3", 1500.0},
+        {QLocale::German, QLocale::Germany, "1 234,5", no},
+        // a point locale reads as before
+        {QLocale::English, QLocale::UnitedStates, "12.5", 12.5},
+        {QLocale::English, QLocale::UnitedStates, "1,5", 15.0},
+        {QLocale::English, QLocale::UnitedStates, "12,5.5", 125.5},
+        {QLocale::English, QLocale::UnitedStates, "1 234,5", no},
+    };
+    for (const Case& c : cases) {
+        const QLocale locale(c.language, c.territory);
+        const Parser parser(locale);
+        const auto got = parser.ToDoubleOrPlain(c.text);
+        EXPECT_EQ(got.has_value(), c.want.has_value()) << c.text << " in " << locale.name().toStdString();
+        if (got && c.want) {
+            EXPECT_DOUBLE_EQ(*got, *c.want) << c.text << " in " << locale.name().toStdString();
+        }
+    }
+}
+
 TEST(NumberParse, WholeNumbersOnly)
 {
     const Parser parser{QLocale(QLocale::English, QLocale::UnitedStates)};

@@ -5,6 +5,8 @@
 #include "OutputFileTestSupport.h"
 #include "ScriptedDialogs.h"
 #include "TestUtil.h"
+#include "Trace.h"
+#include "MergedAverageFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -212,11 +214,19 @@ TEST(ReadDataFile, NumbersInTheUsersLocale)
     };
     const Case cases[] = {
         {QLocale(QLocale::French, QLocale::France), "1,5", 1.5},
-        {QLocale(QLocale::French, QLocale::France), "1.5", 0},
+        // a plain number with a decimal point, which the locale cannot read, is that number
+        {QLocale(QLocale::French, QLocale::France), "1.5", 1.5},
         {QLocale(QLocale::French, QLocale::France), "-2,5E2", -250},
+        {QLocale(QLocale::French, QLocale::France), "12.5", 12.5},
+        {QLocale(QLocale::French, QLocale::France), "1.234", 1.234},
+        {QLocale(QLocale::French, QLocale::France), "1\u00A0234,5", 1234.5},
         {QLocale(QLocale::English, QLocale::UnitedStates), "1,5", 15},
         {QLocale(QLocale::English, QLocale::UnitedStates), "1.5", 1.5},
         {QLocale(QLocale::German, QLocale::Germany), "1.000,25", 1000.25},
+        {QLocale(QLocale::German, QLocale::Germany), "12,5", 12.5},
+        {QLocale(QLocale::German, QLocale::Germany), "12.5", 12.5},
+        {QLocale(QLocale::German, QLocale::Germany), "1.234", 1234},
+        {QLocale(QLocale::German, QLocale::Germany), "1\u00A0234,5", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -232,6 +242,66 @@ TEST(ReadDataFile, NumbersInTheUsersLocale)
         EXPECT_EQ(data.Item2List()[0].year, -7);
         EXPECT_DOUBLE_EQ(data.Item2List()[0].var1, c.want);
     }
+}
+
+TEST(ReadDataFile, AFileWhoseNumbersReadAsZeroIsNamedInOneLogLine)
+{
+    QStringList log;
+    const int listener = Platform::Trace::AddListener([&log](const QString& line) { log << line; });
+    ScopedLocale french(QLocale(QLocale::French, QLocale::France));
+    struct Case {
+        const char* name;
+        QByteArray text;
+        Shape shape;
+        Lists chosen;
+        QString line; // "" = no log line
+    };
+    const Lists simple{{var("BA", 1), var("VOL", 2)}};
+    const Lists withCategory{{var("Plot", 1)}, {var("Species", 2)}, {var("BA", 3)}};
+    const Case cases[] = {
+        {"decimal points and commas", "Year BA VOL\n2000 12.5 1,5\n2005 13.25 2\n", Shape::simpleGraph, simple, ""},
+        {"the first of several", "\nYear BA VOL\n2000 1,5 2\n\n2005 1,5 n/a\n2010 x 1\n", Shape::simpleGraph, simple,
+         "the first is \"n/a\" on line 5, column 3 (VOL)."},
+        {"a column not chosen is not read", "Year BA Note\n2000 1,5 n/a\n", Shape::simpleGraph, {{var("BA", 1)}}, ""},
+        {"the year is read by its own rule", "Year BA\n2000.5 1,5\n", Shape::simpleGraph, {{var("BA", 1)}}, ""},
+        {"stratified", "Year Plot$ Species& BA\n2000 P1 Oak 1 234,5\n2005 P1 Oak 3,5.1\n", Shape::stratifiedGraph,
+         withCategory, "the first is \"3,5.1\" on line 3, column 4 (BA)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        QTemporaryDir dir;
+        const QString path = write(dir, c.text);
+        ScriptedVariableDialog variables;
+        variables.accept(c.chosen);
+        InputDataLine data;
+        Shape shape = c.shape;
+        ASSERT_EQ(GraphDataFile::ReadDataFile(shape, path, data), 0);
+        if (c.line.isEmpty()) {
+            EXPECT_TRUE(log.isEmpty()) << log.join("\n").toStdString();
+        } else {
+            ASSERT_EQ(log.size(), 1) << log.join("\n").toStdString();
+            EXPECT_TRUE(log[0].startsWith("The file " + path + " holds fields that are no number and are read as 0; "))
+                << log[0].toStdString();
+            EXPECT_TRUE(log[0].endsWith(c.line)) << log[0].toStdString();
+        }
+    }
+
+    // An average names the chosen file that holds the field, not the merged file; "***" is no fault.
+    log.clear();
+    QTemporaryDir dir;
+    const QString a = write(dir, "Year BA\n2000 1.5\n", "a.txt");
+    const QString b = write(dir, "Year BA VOL\n2000 2,5 7\n2005 ? 8\n", "b.txt");
+    const QString merged = MergedAverageFile::Merge({a, b}, MergedAverageFile::Variant::Line, dir.path());
+    ScriptedVariableDialog variables;
+    variables.accept({{var("BA", 1), var("VOL", 2)}});
+    InputDataLine data;
+    Shape shape = Shape::simpleGraph;
+    ASSERT_EQ(GraphDataFile::ReadDataFile(shape, {a, b}, merged, data), 0);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith("The file " + b + " holds")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].endsWith("the first is \"?\" on line 3, column 2 (BA).")) << log[0].toStdString();
+    Platform::Trace::RemoveListener(listener);
 }
 
 TEST(ReadDataFile, StratifiedRowsWithCategory)
