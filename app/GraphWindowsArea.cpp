@@ -9,7 +9,6 @@
 #include "LineGraphForm.h"
 #include "MultipleFilesSelectionForm.h"
 #include "Paths.h"
-#include "SelectVariableForm.h"
 #include "Trace.h"
 #include "WorkspaceSettings.h"
 
@@ -29,7 +28,6 @@ GraphWindowsArea::GraphWindowsArea(const WorkspaceSettings& settings, QWidget* d
     , m_windowMenu(windowMenu)
     , m_saveParameters(std::move(saveParameters))
 {
-    SelectVariableForm::InstallAsReaderDialog();
     RegisterKind(Kind::Line, [](Shape shape, const QStringList& files, Computation computation, QWidget* parent) {
         return new LineGraphForm(shape, files, computation, parent);
     });
@@ -110,29 +108,31 @@ void GraphWindowsArea::OpenGraphForm(Kind kind, Shape shape, Computation computa
                 return;
             listPath = dialog.selectedFiles();
         }
-        if (newGraphForm(kind, shape, listPath, computation) != -1)
+        const LoadOutcome outcome = newGraphForm(kind, shape, listPath, computation);
+        // a refused header or data without anything to show: other files may do
+        if (outcome != LoadOutcome::Back && outcome != LoadOutcome::HeaderRefused && outcome != LoadOutcome::NoData)
             return;
         startFolder = workspace();
     }
 }
 
-int GraphWindowsArea::newGraphForm(Kind kind, Shape shape, const QStringList& files, Computation computation)
+LoadOutcome GraphWindowsArea::newGraphForm(Kind kind, Shape shape, const QStringList& files, Computation computation)
 {
     const auto factory = m_factories.value(int(kind));
     if (!factory)
-        return 0;
+        return LoadOutcome::NotLoaded;
     GraphForm* window = factory(shape, files, computation, m_dialogParent);
     if (computation == Computation::Default)
         window->HideErrorBarManager();
-    int status = 0;
-    const QMetaObject::Connection outcome =
-        connect(window, &GraphForm::loadFinished, this, [&status](int reported) { status = reported; });
+    LoadOutcome outcome = LoadOutcome::NotLoaded;
+    const QMetaObject::Connection reported =
+        connect(window, &GraphForm::loadFinished, this, [&outcome](LoadOutcome o) { outcome = o; });
     // The window reports its own failures; anything else it throws ends the opening here.
     if (!AppGlobals::Guard(m_dialogParent, [window] { window->Load(); }))
-        status = 0;
-    disconnect(outcome);
+        outcome = LoadOutcome::Failed;
+    disconnect(reported);
 
-    if (status == 1 && window->GraphDetails()) {
+    if (outcome == LoadOutcome::Read && window->GraphDetails()) {
         connect(window, &GraphForm::closed, this, [this, window] { graphForm_Close(window); });
         graphFormList << QPointer<GraphForm>(window);
         // Shown without an owner: the main window may come in front of it. It stays the main
@@ -144,11 +144,11 @@ int GraphWindowsArea::newGraphForm(Kind kind, Shape shape, const QStringList& fi
             handle->setTransientParent(nullptr);
         window->show();
         RefreshMenus();
-        return status;
+        return outcome;
     }
     // Not shown: the window goes, and its merged file with it.
     delete window;
-    return status;
+    return outcome;
 }
 
 void GraphWindowsArea::RefreshMenus()

@@ -1,5 +1,6 @@
 #pragma once
 #include "GraphDetails.h"
+#include "LoadOutcome.h"
 
 #include <QHash>
 #include <QList>
@@ -49,8 +50,8 @@ public:
 
     // Asks for the file or files and opens the window; Back in the window asks again.
     void OpenGraphForm(Kind kind, Shape shape, Computation computation, const QString& folder);
-    // Creates and loads the window on `files` and acts on its status, which it returns.
-    int newGraphForm(Kind kind, Shape shape, const QStringList& files, Computation computation);
+    // Creates and loads the window on `files` and acts on its outcome, which it returns.
+    LoadOutcome newGraphForm(Kind kind, Shape shape, const QStringList& files, Computation computation);
     // Rebuilds the Window menu from the window list.
     void RefreshMenus();
     // A listed window was closed by the user.

@@ -86,13 +86,11 @@ Bench::Figures figures;
 
 std::string name(const char* who, int shape) { return std::string(who) + "/" + std::to_string(shape); }
 
-void chooseVariables()
+// The variable dialog's answer: Plot, Stand; Species; BA.
+GraphDataFile::VariableChoice chooseVariables(const GraphDataFile::VariableLists& lists, GraphDetails::GraphTypeParameter,
+                                              const QString&, const QStringList&)
 {
-    GraphDataFile::SetVariableDialog([](const GraphDataFile::VariableLists& lists, GraphDetails::GraphTypeParameter,
-                                        const QString&, const QStringList&) {
-        // Plot, Stand; Species; BA
-        return GraphDataFile::VariableChoice{true, false, {lists[0], {lists[1][0]}, {lists[2][0]}}, "bench"};
-    });
+    return GraphDataFile::VariableChoice{true, false, {lists[0], {lists[1][0]}, {lists[2][0]}}, "bench"};
 }
 
 // One merge, read and average as an average graph window does it; its answer.
@@ -103,12 +101,13 @@ Bench::Answer mergeReadAverage(const QStringList& list, double* seconds = nullpt
     const auto written = MergedAverageFile::MergeKept(list, MergedAverageFile::Variant::Line, merged.path());
     InputDataLine data;
     GraphDetails::GraphTypeParameter shape = GraphDetails::GraphTypeParameter::stratifiedGraph;
-    const int read = GraphDataFile::ReadAverageFile(shape, list, written->path, data, written.get());
+    const LoadOutcome read =
+        GraphDataFile::ReadAverageFile(shape, list, written->path, data, chooseVariables, nullptr, written.get());
     written->Finish();
     if (seconds)
         *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     QFile::remove(written->path);
-    if (read != GraphDataFile::ReadOK)
+    if (read != LoadOutcome::Read)
         throw std::runtime_error("reading the merged file failed");
     Bench::Answer answer;
     for (const std::string& piece : written->pieces)
@@ -128,9 +127,7 @@ const Bench::Answer& reference(int shape)
     auto it = answers.find(shape);
     if (it == answers.end()) {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        chooseVariables();
         it = answers.emplace(shape, mergeReadAverage(files(shape))).first;
-        GraphDataFile::SetVariableDialog(nullptr);
     }
     return it->second;
 }
@@ -157,7 +154,6 @@ void BM_MergeReadAverage(benchmark::State& state)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const int shape = int(state.range(0));
     const QStringList list = files(shape);
-    chooseVariables();
     long peakDelta = 0;
     Bench::Answer answer;
     for (auto _ : state) {
@@ -169,7 +165,6 @@ void BM_MergeReadAverage(benchmark::State& state)
         figures.Add(name("brantix warm", shape), took);
         peakDelta = std::max(peakDelta, Bench::StatusKb("VmHWM:") - base);
     }
-    GraphDataFile::SetVariableDialog(nullptr);
     check(state, "brantix warm", answer);
     state.counters["rows/s"] = benchmark::Counter(double(Shapes[shape].rows()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_MB"] = double(peakDelta) / 1024.0;
@@ -183,7 +178,6 @@ void BM_Steps(benchmark::State& state)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QStringList list = files(int(state.range(0)));
-    chooseVariables();
     double merge = 0, read = 0, finish = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -191,7 +185,7 @@ void BM_Steps(benchmark::State& state)
         auto t1 = std::chrono::steady_clock::now();
         InputDataLine data;
         GraphDetails::GraphTypeParameter shape = GraphDetails::GraphTypeParameter::stratifiedGraph;
-        GraphDataFile::ReadAverageFile(shape, list, written->path, data, written.get());
+        GraphDataFile::ReadAverageFile(shape, list, written->path, data, chooseVariables, nullptr, written.get());
         auto t2 = std::chrono::steady_clock::now();
         written->Finish();
         auto t3 = std::chrono::steady_clock::now();
@@ -200,7 +194,6 @@ void BM_Steps(benchmark::State& state)
         finish += std::chrono::duration<double, std::milli>(t3 - t2).count();
         QFile::remove(written->path);
     }
-    GraphDataFile::SetVariableDialog(nullptr);
     const double n = double(state.iterations());
     state.counters["merge_ms"] = merge / n;
     state.counters["read_average_ms"] = read / n;

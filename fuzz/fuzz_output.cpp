@@ -23,14 +23,17 @@ using Shape = GraphDetails::GraphTypeParameter;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     Fuzz::init(argc, argv);
-    GraphDataFile::SetVariableDialog(
-        [](const GraphDataFile::VariableLists& lists, Shape, const QString&, const QStringList&) {
-            return GraphDataFile::VariableChoice{true, false, lists, QStringLiteral("T")};
-        });
     return 0;
 }
 
 namespace {
+
+// Everything the dialog offers is chosen.
+GraphDataFile::VariableChoice chooseAll(const GraphDataFile::VariableLists& lists, Shape, const QString&,
+                                        const QStringList&)
+{
+    return GraphDataFile::VariableChoice{true, false, lists, QStringLiteral("T")};
+}
 
 void use(InputDataLine& data, Shape shape, bool average)
 {
@@ -52,9 +55,9 @@ void read(const QString& path, const QStringList& merged)
         Shape shape = s;
         InputDataLine data;
         try {
-            const int r = merged.isEmpty() ? GraphDataFile::ReadDataFile(shape, path, data)
-                                           : GraphDataFile::ReadDataFile(shape, merged, path, data);
-            if (r == GraphDataFile::ReadOK)
+            const LoadOutcome r = merged.isEmpty() ? GraphDataFile::ReadDataFile(shape, path, data, chooseAll)
+                                                   : GraphDataFile::ReadDataFile(shape, merged, path, data, chooseAll);
+            if (r == LoadOutcome::Read)
                 use(data, shape, !merged.isEmpty());
         } catch (const Platform::IOError&) {
         } catch (const std::out_of_range&) {
@@ -148,14 +151,14 @@ void compareAverages(const QStringList& files)
     } catch (const std::runtime_error&) {
         return;
     }
-    constexpr int Threw = 99;
+    constexpr int Threw = 99; // beside the reader's results as numbers
     for (const Shape s : {Shape::simpleGraph, Shape::stratifiedGraph}) {
         Shape wantShape = s;
         InputDataLine want;
         int wantResult;
         try {
-            wantResult = GraphDataFile::ReadDataFile(wantShape, files, written->path, want);
-            if (wantResult == GraphDataFile::ReadOK) {
+            wantResult = ReaderResultOf(GraphDataFile::ReadDataFile(wantShape, files, written->path, want, chooseAll));
+            if (wantResult == ReaderResultOf(LoadOutcome::Read)) {
                 if (wantShape == Shape::simpleGraph) {
                     want.ComputeSimpleAverage();
                 } else {
@@ -172,7 +175,8 @@ void compareAverages(const QStringList& files)
             InputDataLine got;
             int result;
             try {
-                result = GraphDataFile::ReadAverageFile(shape, files, written->path, got, kept);
+                result = ReaderResultOf(
+                    GraphDataFile::ReadAverageFile(shape, files, written->path, got, chooseAll, nullptr, kept));
             } catch (const Platform::IOError&) {
                 result = Threw;
             }

@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QWidget>
 
 namespace Platform {
 namespace {
@@ -25,6 +26,14 @@ struct KeepCurrentFolder {
     ~KeepCurrentFolder() { QDir::setCurrent(saved); }
 };
 } // namespace
+
+QWidget* Dialogs::OwnerOnScreen(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (w->window()->isVisible())
+            return w->window();
+    return nullptr;
+}
 
 Dialogs& Dialogs::Instance()
 {

@@ -53,6 +53,11 @@ public:
     // The program's own modal dialogs: returns QDialog::exec()'s result (or a scripted one).
     virtual int Exec(QDialog& dialog) = 0;
 
+    // The window a question or message about `widget` goes over: the widget's own window once
+    // it is shown, else the nearest shown window it belongs to (a window still being built has
+    // no place on the screen yet); nullptr when none is shown.
+    static QWidget* OwnerOnScreen(QWidget* widget);
+
     static Dialogs& Instance();
     // Installs a replacement (not owned); nullptr restores the Qt implementation.
     static void SetInstance(Dialogs* dialogs);

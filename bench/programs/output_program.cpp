@@ -52,11 +52,11 @@ int main(int argc, char** argv)
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     for (const QString& name : folder.entryList({QStringLiteral("run*.txt")}, QDir::Files, QDir::Name))
         files << folder.filePath(name);
-    GraphDataFile::SetVariableDialog([](const GraphDataFile::VariableLists& lists, GraphDetails::GraphTypeParameter,
-                                        const QString&, const QStringList&) {
+    const GraphDataFile::VariableDialog choose = [](const GraphDataFile::VariableLists& lists,
+                                                    GraphDetails::GraphTypeParameter, const QString&, const QStringList&) {
         // Plot and Stand; Species; BA
         return GraphDataFile::VariableChoice{true, false, {lists[0], {lists[1][0]}, {lists[2][0]}}, "bench"};
-    });
+    };
     QTemporaryDir merged; // the window's folder of its own
     const long base = statusKb("VmRSS:");
     try {
@@ -64,7 +64,8 @@ int main(int argc, char** argv)
         const auto written = MergedAverageFile::MergeKept(files, MergedAverageFile::Variant::Line, merged.path());
         InputDataLine data;
         GraphDetails::GraphTypeParameter shape = GraphDetails::GraphTypeParameter::stratifiedGraph;
-        if (GraphDataFile::ReadAverageFile(shape, files, written->path, data, written.get()) != GraphDataFile::ReadOK) {
+        if (GraphDataFile::ReadAverageFile(shape, files, written->path, data, choose, nullptr, written.get()) !=
+            LoadOutcome::Read) {
             std::fprintf(stderr, "the merged file was not read\n");
             return 1;
         }

@@ -32,23 +32,7 @@ namespace {
 using Shape = GraphDetails::GraphTypeParameter;
 using ModelVariable = GraphDataFile::ModelVariable;
 
-GraphDataFile::VariableDialog& installedDialog()
-{
-    static GraphDataFile::VariableDialog dialog;
-    return dialog;
-}
-
-GraphDataFile::VariableChoice askVariables(const GraphDataFile::VariableLists& lists, Shape shape,
-                                           const QString& fileName, const QStringList& dataList)
-{
-    if (!installedDialog())
-        throw std::runtime_error("No variable dialog is available to choose the graph's variables.");
-    return installedDialog()(lists, shape, fileName, dataList);
-}
-
 bool isStratified(Shape s) { return s == Shape::stratifiedGraph || s == Shape::stratGraphNOcateg; }
-
-void showMessage(const QString& text) { Platform::Dialogs::Instance().MessageBox(nullptr, text, QString()); }
 
 QString simpleGraphMessage()
 {
@@ -816,9 +800,14 @@ void logUnreadable(const QStringList& sources, const QString& dataPath, const QS
 
 // Reads the file (or the text the merger kept of it) into rows; `average` sums a merged file's
 // rows into their averages.
-int readDataFile(Shape& shape, const QStringList& dataList, const QString& dataPath, InputDataLine& inputData,
-                 bool merged, bool average = false, const MergedAverageFile::Written* kept = nullptr)
+LoadOutcome readDataFile(Shape& shape, const QStringList& dataList, const QString& dataPath, InputDataLine& inputData,
+                         const GraphDataFile::VariableDialog& variableDialog, QWidget* messageOwner, bool merged,
+                         bool average = false, const MergedAverageFile::Written* kept = nullptr)
 {
+    const auto refuse = [messageOwner](const QString& message) {
+        Platform::Dialogs::Instance().MessageBox(messageOwner, message, QString());
+        return LoadOutcome::HeaderRefused;
+    };
     inputData.SetDataLoadStatus(false);
     Platform::Utf8LineReader reader;
     std::optional<Lines> lines;
@@ -863,24 +852,22 @@ int readDataFile(Shape& shape, const QStringList& dataList, const QString& dataP
 
         GraphDataFile::VariableLists lists;
         if (isStratified(shape)) {
-            if (strata.isEmpty()) {
-                showMessage(stratificationMessage());
-                return GraphDataFile::ReadWrongHeader;
-            }
+            if (strata.isEmpty())
+                return refuse(stratificationMessage());
             shape = categories.isEmpty() ? Shape::stratGraphNOcateg : Shape::stratifiedGraph;
             lists = {strata, categories, plain};
         } else {
-            if (!strata.isEmpty() || !categories.isEmpty()) {
-                showMessage(simpleGraphMessage());
-                return GraphDataFile::ReadWrongHeader;
-            }
+            if (!strata.isEmpty() || !categories.isEmpty())
+                return refuse(simpleGraphMessage());
             lists = {plain};
         }
 
+        if (!variableDialog)
+            throw std::runtime_error("No variable dialog is available to choose the graph's variables.");
         const GraphDataFile::VariableChoice choice =
-            askVariables(lists, shape, Platform::Path::GetFileName(dataPath), dataList);
+            variableDialog(lists, shape, Platform::Path::GetFileName(dataPath), dataList);
         if (!choice.accepted)
-            return choice.back ? GraphDataFile::ReadBack : GraphDataFile::ReadCancelled;
+            return choice.back ? LoadOutcome::Back : LoadOutcome::Cancelled;
 
         LineReader rows(inputData, shape, merged);
         rows.plan(choice);
@@ -905,30 +892,31 @@ int readDataFile(Shape& shape, const QStringList& dataList, const QString& dataP
         throw Platform::IOError(reader.ErrorString());
     reader.Close();
     inputData.SetDataLoadStatus(true);
-    return GraphDataFile::ReadOK;
+    return LoadOutcome::Read;
 }
 
 } // namespace
 
-void GraphDataFile::SetVariableDialog(VariableDialog dialog) { installedDialog() = std::move(dialog); }
-
-int GraphDataFile::ReadDataFile(GraphDetails::GraphTypeParameter& _graphParam, const QString& dataPath,
-                                InputDataLine& inputData)
+LoadOutcome GraphDataFile::ReadDataFile(GraphDetails::GraphTypeParameter& _graphParam, const QString& dataPath,
+                                        InputDataLine& inputData, const VariableDialog& variableDialog,
+                                        QWidget* messageOwner)
 {
-    return readDataFile(_graphParam, QStringList(), dataPath, inputData, false);
+    return readDataFile(_graphParam, QStringList(), dataPath, inputData, variableDialog, messageOwner, false);
 }
 
-int GraphDataFile::ReadDataFile(GraphDetails::GraphTypeParameter& _graphParam, const QStringList& dataList,
-                                const QString& dataPath, InputDataLine& inputData)
+LoadOutcome GraphDataFile::ReadDataFile(GraphDetails::GraphTypeParameter& _graphParam, const QStringList& dataList,
+                                        const QString& dataPath, InputDataLine& inputData,
+                                        const VariableDialog& variableDialog, QWidget* messageOwner)
 {
-    return readDataFile(_graphParam, dataList, dataPath, inputData, true);
+    return readDataFile(_graphParam, dataList, dataPath, inputData, variableDialog, messageOwner, true);
 }
 
-int GraphDataFile::ReadAverageFile(GraphDetails::GraphTypeParameter& _graphParam, const QStringList& dataList,
-                                   const QString& dataPath, InputDataLine& inputData,
-                                   const MergedAverageFile::Written* kept)
+LoadOutcome GraphDataFile::ReadAverageFile(GraphDetails::GraphTypeParameter& _graphParam, const QStringList& dataList,
+                                           const QString& dataPath, InputDataLine& inputData,
+                                           const VariableDialog& variableDialog, QWidget* messageOwner,
+                                           const MergedAverageFile::Written* kept)
 {
-    return readDataFile(_graphParam, dataList, dataPath, inputData, true, true, kept);
+    return readDataFile(_graphParam, dataList, dataPath, inputData, variableDialog, messageOwner, true, true, kept);
 }
 
 } // namespace Kelvo

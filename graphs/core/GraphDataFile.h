@@ -1,6 +1,7 @@
 #pragma once
 #include "GraphDetails.h"
 #include "GraphFileDialog.h"
+#include "LoadOutcome.h"
 #include "MergedAverageFile.h"
 
 #include <QList>
@@ -8,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+
+class QWidget;
 
 namespace Kelvo {
 
@@ -48,35 +51,33 @@ public:
         VariableLists selected;
         QString graphicTitle;
     };
-    // Shows the variable dialog modally: the variable lists ([plain] for a simple graph,
-    // [stratification, category, plain] for a stratified one), the shape, the data file's name
-    // without folder and, for an average graph, the chosen files.
+    // The variable dialog that the window which reads shows (modally) once the header is read:
+    // the variable lists ([plain] for a simple graph, [stratification, category, plain] for a
+    // stratified one), the shape, the data file's name without folder and, for an average graph,
+    // the chosen files.
     using VariableDialog = std::function<VariableChoice(const VariableLists& lists,
                                                         GraphDetails::GraphTypeParameter shape,
                                                         const QString& dataFileName, const QStringList& dataList)>;
-    // Installed by the graph windows' side (and by tests); nullptr restores the default.
-    static void SetVariableDialog(VariableDialog dialog);
 
-    // Results of ReadDataFile.
-    static constexpr int ReadOK = 0;
-    static constexpr int ReadBack = -1;      // Back in the variable dialog
-    static constexpr int ReadCancelled = -2; // the variable dialog was left otherwise
-    static constexpr int ReadWrongHeader = -3; // the header does not fit the shape (message shown)
-
-    // Reads a model output file into `inputData` (new and empty). A stratified shape becomes
-    // stratGraphNOcateg when the header has no category variable. Throws
+    // Reads a model output file into `inputData` (new and empty), asking `variableDialog` for
+    // the columns; a header that does not fit the shape is refused with a message over
+    // `messageOwner`. A stratified shape becomes stratGraphNOcateg when the header has no
+    // category variable. The outcome is Read, Back, Cancelled or HeaderRefused. Throws
     // Platform::FileNotFoundError / Platform::IOError when the file cannot be read.
-    static int ReadDataFile(GraphDetails::GraphTypeParameter& _graphParam, const QString& dataPath,
-                            InputDataLine& inputData);
+    static LoadOutcome ReadDataFile(GraphDetails::GraphTypeParameter& _graphParam, const QString& dataPath,
+                                    InputDataLine& inputData, const VariableDialog& variableDialog,
+                                    QWidget* messageOwner = nullptr);
     // Reads the merged average file `dataPath`, written from the chosen files `dataList`.
-    static int ReadDataFile(GraphDetails::GraphTypeParameter& _graphParam, const QStringList& dataList,
-                            const QString& dataPath, InputDataLine& inputData);
+    static LoadOutcome ReadDataFile(GraphDetails::GraphTypeParameter& _graphParam, const QStringList& dataList,
+                                    const QString& dataPath, InputDataLine& inputData,
+                                    const VariableDialog& variableDialog, QWidget* messageOwner = nullptr);
     // Reads the merged average file `dataPath` as the overload above does and averages its rows:
     // the table is the one ComputeSimpleAverage or ComputeStratifiedAverage would make of them.
     // `kept`, when given, is the merger's text of `dataPath` (read instead of the file).
-    static int ReadAverageFile(GraphDetails::GraphTypeParameter& _graphParam, const QStringList& dataList,
-                               const QString& dataPath, InputDataLine& inputData,
-                               const MergedAverageFile::Written* kept = nullptr);
+    static LoadOutcome ReadAverageFile(GraphDetails::GraphTypeParameter& _graphParam, const QStringList& dataList,
+                                       const QString& dataPath, InputDataLine& inputData,
+                                       const VariableDialog& variableDialog, QWidget* messageOwner = nullptr,
+                                       const MergedAverageFile::Written* kept = nullptr);
     // --- end of model output files ---
 };
 

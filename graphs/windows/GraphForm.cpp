@@ -149,6 +149,8 @@ void GraphForm::BuildMenus()
 
 void GraphForm::SetGraphDetails(std::unique_ptr<GraphData> graph) { graphDetails = std::move(graph); }
 
+QWidget* GraphForm::MessageOwner() { return Platform::Dialogs::OwnerOnScreen(this); }
+
 void GraphForm::HideErrorBarManager() { manageErrorBarsToolStripMenuItem->menuAction()->setVisible(false); }
 
 Kelvo::GraphDetails::GraphTypeType GraphForm::GetGraphTypeFromFileName(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 #include "GraphDetails.h"
+#include "LoadOutcome.h"
 #include "PrintProperties.h"
 
 #include <QPoint>
@@ -33,10 +34,10 @@ class GraphData;
 // calls LoadSavedGraph(path), which opens the file and fills the menus and the title.
 //
 // A graph window never calls the window that opened it. It reports through its own signals:
-// loadFinished(status) once its loading is over (DataLoadStatus: 1 loaded, -1 Back, -2
-// cancelled, 0 nothing done), and closed() when the user closes it (the window is still whole
-// then, and is deleted afterwards). The opener connects to them before it starts the loading,
-// and gives itself as parent, so that the graph windows go when it goes.
+// loadFinished(outcome) once its loading is over, and closed() when the user closes it (the
+// window is still whole then, and is deleted afterwards). The opener connects to them before it
+// starts the loading, and gives itself as parent, so that the graph windows go when it goes;
+// what the window asks or says while it loads, before it is shown, goes over the opener.
 //
 // An average window writes its merged file into a folder of its own (MergeFolder()), so that
 // no two windows share one; MergedFilePath() is the file it wrote. The folder and the file are
@@ -67,7 +68,12 @@ public:
     // The window's graph document; nullptr when it holds none.
     GraphData* GraphDetails() const { return graphDetails.get(); }
     void SetGraphDetails(std::unique_ptr<GraphData> graph);
-    int DataLoadStatus() const { return dataLoadStatus; }
+    // What loading gave; NotLoaded for a window on a saved graph file.
+    LoadOutcome Outcome() const { return loadOutcome; }
+    // The same as the load status number: 1 loaded, -1 go back, -2 cancelled, 0 nothing to show.
+    int DataLoadStatus() const { return DataLoadStatusOf(loadOutcome); }
+    // The window that this window's messages go over: itself once shown, the opener before.
+    QWidget* MessageOwner();
 
     void HideErrorBarManager();
     // The merged average file this window wrote; "" when it wrote none.
@@ -140,7 +146,7 @@ public:
     QAction* graphUpdateNowTsItem = nullptr;
 
 signals:
-    void loadFinished(int status);
+    void loadFinished(Kelvo::LoadOutcome outcome);
     void closed();
 
 public slots:
@@ -168,9 +174,9 @@ protected:
 
     // For the saved-file window: open the file, fill the menus and the title, print state.
     void LoadSavedGraph(const QString& path);
-    void SetDataLoadStatus(int status) { dataLoadStatus = status; }
-    // The end of a kind's loading: reports the status through loadFinished.
-    void FinishLoading() { emit loadFinished(dataLoadStatus); }
+    void SetLoadOutcome(LoadOutcome outcome) { loadOutcome = outcome; }
+    // The end of a kind's loading: reports the outcome through loadFinished.
+    void FinishLoading() { emit loadFinished(loadOutcome); }
     // The window's own folder for its merged file, made on first use; throws when it cannot be made.
     QString MergeFolder();
     void SetMergedFilePath(const QString& path) { m_mergedFilePath = path; }
@@ -181,7 +187,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
     std::unique_ptr<GraphData> graphDetails;
-    int dataLoadStatus = 0;
+    LoadOutcome loadOutcome = LoadOutcome::NotLoaded;
     GraphTypeParameter graphParameter = GraphTypeParameter::simpleGraph;
     GraphTypeComputation typeComputation = GraphTypeComputation::Default;
     QString _dataFilePath;

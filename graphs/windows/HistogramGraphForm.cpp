@@ -106,7 +106,7 @@ void HistogramGraphForm::Load()
         InitializeGraph(inputFiles);
     else
         InitializeGraph(inputFiles.value(0));
-    if (graphDetails && dataLoadStatus == 1)
+    if (graphDetails && loadOutcome == LoadOutcome::Read)
         InitializePrint();
     FinishLoading();
 }
@@ -186,7 +186,7 @@ void HistogramGraphForm::GetHistogramData(const QString& path)
 {
     histogramData.reset();
     std::optional<Histogram::HistogramData> data = Histogram::DataUtilities::ReadDataHist(path);
-    Histogram::DataUtilities::ChooseValues(this, data);
+    Histogram::DataUtilities::ChooseValues(MessageOwner(), data);
     histogramData = std::move(data);
 }
 
@@ -203,7 +203,7 @@ void HistogramGraphForm::InitializeGraph(const QString& dataFile)
         ShowLoadFailure(e);
         return;
     }
-    if (dataLoadStatus == 1)
+    if (loadOutcome == LoadOutcome::Read)
         GraphForm::InitializeGraph();
 }
 
@@ -232,12 +232,12 @@ void HistogramGraphForm::BuildHistogramGraph()
 {
     graphDetails = std::make_unique<HistogramDisplayData>(*histogramData);
     if (!RefreshHistogramControl()) {
-        dataLoadStatus = -1;
+        SetLoadOutcome(LoadOutcome::NoData);
         graphDetails.reset();
-        AppGlobals::ShowErrorMessage(this, NoValuesText.Value());
+        AppGlobals::ShowErrorMessage(MessageOwner(), NoValuesText.Value());
         return;
     }
-    dataLoadStatus = 1;
+    SetLoadOutcome(LoadOutcome::Read);
     Platform::Trace::WriteLine(QStringLiteral("Graph ") + graphDetails->Details().Title() + QStringLiteral(" created."));
 }
 
@@ -248,13 +248,13 @@ void HistogramGraphForm::ShowLoadFailure(const std::exception& e)
     kept.clear();
     Platform::Trace::DebugWriteLine(AppGlobals::ErrorText(e));
     if (const auto* invalid = dynamic_cast<const Histogram::HistogramFileLoadError*>(&e)) {
-        AppGlobals::ShowErrorMessage(this, filled(FileLoadErrorText, invalid->FileName()));
+        AppGlobals::ShowErrorMessage(MessageOwner(), filled(FileLoadErrorText, invalid->FileName()));
     } else if (const auto* missing = dynamic_cast<const Platform::FileNotFoundError*>(&e)) {
         // The missing file itself: the data file, or a chosen file while merging.
-        AppGlobals::ShowErrorMessage(this, filled(FindFileErrorText, missing->Path()));
-        AppGlobals::ShowErrorMessage(this, missing->Message());
+        AppGlobals::ShowErrorMessage(MessageOwner(), filled(FindFileErrorText, missing->Path()));
+        AppGlobals::ShowErrorMessage(MessageOwner(), missing->Message());
     } else {
-        AppGlobals::ShowErrorMessage(this, AppGlobals::ErrorText(e));
+        AppGlobals::ShowErrorMessage(MessageOwner(), AppGlobals::ErrorText(e));
     }
 }
 

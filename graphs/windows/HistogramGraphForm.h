@@ -64,7 +64,7 @@ public:
     ~HistogramGraphForm() override;
 
     // Reads the data, lets the user choose what to show and draws the grid; the outcome is
-    // DataLoadStatus, also reported through loadFinished.
+    // Outcome(), also reported through loadFinished.
     void Load() override;
 
     bool IsAverage() const { return isAverage; }

@@ -14,6 +14,7 @@
 #include "LineStyleForm.h"
 #include "MergedAverageFile.h"
 #include "Paths.h"
+#include "SelectVariableForm.h"
 #include "Trace.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@ using Computation = GraphDetails::GraphTypeComputation;
 
 LineGraphForm::LineGraphForm(GraphTypeParameter shape, const QStringList& files, GraphTypeComputation computation,
                              QWidget* parent)
-    : GraphForm(shape, computation, parent), m_files(files)
+    : GraphForm(shape, computation, parent), m_files(files), m_variableDialog(&SelectVariableForm::Ask)
 {
     setWindowTitle(QStringLiteral("LineGraphForm"));
     BuildOwnMenus();
@@ -94,7 +95,7 @@ void LineGraphForm::Load()
         InitializeGraph(m_files);
     else if (!m_files.isEmpty())
         InitializeGraph(m_files.first());
-    if (graphDetails && dataLoadStatus == 1)
+    if (graphDetails && loadOutcome == LoadOutcome::Read)
         InitializePrint();
     FinishLoading();
 }
@@ -106,11 +107,11 @@ void LineGraphForm::InitializeGraph(const QStringList& files) { LoadRows(files, 
 void LineGraphForm::ReportLoadFailure(const std::exception& e, const QString& path)
 {
     if (const auto* missing = dynamic_cast<const Platform::FileNotFoundError*>(&e)) {
-        AppGlobals::ShowErrorMessage(this, QStringLiteral("The data file ") + path + QStringLiteral(" cannot be found"));
-        AppGlobals::ShowErrorMessage(this, missing->Message());
+        AppGlobals::ShowErrorMessage(MessageOwner(), QStringLiteral("The data file ") + path + QStringLiteral(" cannot be found"));
+        AppGlobals::ShowErrorMessage(MessageOwner(), missing->Message());
         return;
     }
-    AppGlobals::ShowErrorMessage(this, AppGlobals::ErrorText(e));
+    AppGlobals::ShowErrorMessage(MessageOwner(), AppGlobals::ErrorText(e));
 }
 
 void LineGraphForm::LoadRows(const QStringList& files, bool average)
@@ -137,21 +138,18 @@ void LineGraphForm::LoadRows(const QStringList& files, bool average)
             _dataFilePath = path;
             graphDetails->Details().SetTitleOfForm(TitlePrefix() + Platform::Path::GetFileName(path));
 
-            const int read = average ? GraphDataFile::ReadAverageFile(graphParameter, files, path, *inputData,
-                                                                      written.get())
-                                     : GraphDataFile::ReadDataFile(graphParameter, path, *inputData);
+            const LoadOutcome read =
+                average ? GraphDataFile::ReadAverageFile(graphParameter, files, path, *inputData, m_variableDialog,
+                                                         MessageOwner(), written.get())
+                        : GraphDataFile::ReadDataFile(graphParameter, path, *inputData, m_variableDialog,
+                                                      MessageOwner());
             if (written)
                 written->Finish(); // whole before Back reads it again; failing to write it fails the merge
             answered = true;
-            if (read == GraphDataFile::ReadCancelled) {
-                SetDataLoadStatus(-2);
+            // Back, cancelled, or a header refused: the window has no rows to build on
+            SetLoadOutcome(read);
+            if (read != LoadOutcome::Read)
                 return;
-            }
-            if (read != GraphDataFile::ReadOK || !inputData->DataLoadStatus()) {
-                SetDataLoadStatus(-1);
-                return;
-            }
-            SetDataLoadStatus(1);
 
             if (graphParameter == Shape::simpleGraph) {
                 const QString formTitle = graphDetails->Details().TitleOfForm();
@@ -175,7 +173,7 @@ void LineGraphForm::LoadRows(const QStringList& files, bool average)
         } catch (const std::exception& e) {
             ReportLoadFailure(e, path);
             graphDetails.reset();
-            SetDataLoadStatus(answered ? 1 : 0);
+            SetLoadOutcome(answered ? LoadOutcome::Read : LoadOutcome::Failed);
         }
         graphColorsTsItem->clear();
         graphLinePatternsTsItem->clear();
@@ -246,8 +244,7 @@ void LineGraphForm::OpenParmsDlg2(const QString& path)
     try {
         auto rows = std::make_unique<InputDataLine>();
         GraphTypeParameter shape = graphParameter;
-        const int read = GraphDataFile::ReadDataFile(shape, path, *rows);
-        if (read != GraphDataFile::ReadOK || !rows->DataLoadStatus())
+        if (GraphDataFile::ReadDataFile(shape, path, *rows, m_variableDialog, MessageOwner()) != LoadOutcome::Read)
             return;
         if (typeComputation == Computation::Average)
             rows->ComputeSimpleAverage();

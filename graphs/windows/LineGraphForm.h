@@ -1,4 +1,5 @@
 #pragma once
+#include "GraphDataFile.h"
 #include "GraphForm.h"
 #include "WidgetGraphHost.h"
 
@@ -24,8 +25,11 @@ public:
     ~LineGraphForm() override;
 
     // Reads the file or files, asks for the variables and the stratum, builds the graph, then
-    // reports the status through loadFinished.
+    // reports the outcome through loadFinished.
     void Load() override;
+    // The variable dialog this window shows while it reads: SelectVariableForm unless another
+    // is given (before Load).
+    void SetVariableDialog(GraphDataFile::VariableDialog dialog) { m_variableDialog = std::move(dialog); }
 
     GraphTypeParameter Shape() const { return graphParameter; }
     const QString& DataFilePath() const { return _dataFilePath; }
@@ -56,6 +60,7 @@ private:
     QString TitlePrefix() const;
 
     QStringList m_files;
+    GraphDataFile::VariableDialog m_variableDialog;
     std::unique_ptr<InputDataLine> inputData;
     std::unique_ptr<LineInputParmsForm> lipnForm;
     WidgetGraphHost m_host{this};

@@ -111,7 +111,8 @@ void LineInputParmsForm::refresh()
 {
     if (const auto message = m_selection.TakeYearStepMessage()) {
         Platform::Trace::DebugWriteLine(QStringLiteral("The plot has fewer than two years: no year step."));
-        Platform::Dialogs::Instance().MessageBox(this, *message);
+        // it may come while the dialog is being made, before it has a place on the screen
+        Platform::Dialogs::Instance().MessageBox(Platform::Dialogs::OwnerOnScreen(this), *message);
     }
     yrsIntrvl = m_selection.YearStep();
     m_syncing = true;

@@ -260,6 +260,4 @@ GraphDataFile::VariableChoice SelectVariableForm::Ask(const VariableLists& lists
     return choice;
 }
 
-void SelectVariableForm::InstallAsReaderDialog() { GraphDataFile::SetVariableDialog(&SelectVariableForm::Ask); }
-
 } // namespace Kelvo

@@ -35,11 +35,10 @@ public:
 
     VariableSelection& Selection() { return m_selection; }
 
-    // Shows the dialog through the dialog seam and returns what the reader needs.
+    // Shows the dialog through the dialog seam and returns what the reader needs: the line
+    // window's variable dialog (GraphDataFile::VariableDialog).
     static GraphDataFile::VariableChoice Ask(const VariableLists& lists, Shape shape, const QString& dataFileName,
                                              const QStringList& dataList);
-    // Makes this dialog the output-file reader's variable dialog.
-    static void InstallAsReaderDialog();
 
     QLabel* variableType = nullptr;
     QLabel* AvailableVariable = nullptr;

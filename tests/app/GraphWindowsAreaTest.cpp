@@ -46,10 +46,18 @@ protected:
     }
 
     GraphWindowsArea& area() { return form->graphWindows(); }
+    // The line windows the area makes from now on answer their variable dialog from a queue.
     QueuedVariableDialog& vars()
     {
-        if (!variables)
+        if (!variables) {
             variables = std::make_unique<QueuedVariableDialog>();
+            area().RegisterKind(GraphDetails::GraphTypeType::Line,
+                                [this](Shape shape, const QStringList& files, Computation computation, QWidget* parent) {
+                                    auto* window = new LineGraphForm(shape, files, computation, parent);
+                                    window->SetVariableDialog(variables->dialog());
+                                    return window;
+                                });
+        }
         return *variables;
     }
     QStringList windowMenu() const
@@ -271,6 +279,7 @@ TEST_F(GraphWindowsAreaTest, TheMultipleFileDialogKeepsOneEntryPerFileAndOnlyOkO
         d.close();
         return d.result();
     });
+    vars(); // a variable dialog would be answered from the queue
     area().simpleGraphAveragePlot();
     area().stratGraphAveragePlot();
     EXPECT_TRUE(area().GraphFormList().isEmpty());
@@ -483,4 +492,85 @@ TEST_F(GraphWindowsAreaTest, AnAverageHistogramHasItsOwnMergedFileUntilItCloses)
     b->close();
     EXPECT_FALSE(QFileInfo::exists(mergedB));
     EXPECT_FALSE(QFileInfo::exists(ws.filePath("a_hist_average_tempfile.txt")));
+}
+
+TEST_F(GraphWindowsAreaTest, MessagesWhileAWindowLoadsGoOverTheMainWindow)
+{
+    // The graph window is not shown yet while it loads: what it says goes over the window that
+    // opened it, not over a window that has no place on the screen.
+    form->show();
+    const QString oneRow = ws.filePath("one.txt");
+    ASSERT_TRUE(TestUtil::writeBytes(oneRow, "Year BA\n2000 1\n"));
+    const QString oneYear = ws.filePath("oneyear.txt");
+    ASSERT_TRUE(TestUtil::writeBytes(oneYear, "Year Plot$ Species& BA\n2000 P1 Oak 3\n"));
+    const QString noHeader = ws.filePath("empty.txt");
+    ASSERT_TRUE(TestUtil::writeBytes(noHeader, ""));
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        QString firstMessage;
+        size_t fileDialogs; // a refused header and a histogram without data ask for files again
+    };
+    const Case cases[] = {
+        {"too few rows",
+         [&] {
+             chooseFile(oneRow);
+             vars().ok({{column("BA", 1)}});
+             area().simpleGraphSinglePlot();
+         },
+         "The graph needs at least two rows of data.", 1},
+        {"a header refused",
+         [&] {
+             chooseFile(writeStratified(ws, "strat.txt"));
+             area().simpleGraphSinglePlot();
+         },
+         "Wrong initialization file for a simple graph \n"
+         "(It cant have '&' or '$' in the first line of the file, they are for a stratified graph) ", 2},
+        {"a missing file",
+         [&] {
+             chooseFile(ws.filePath("none.txt"));
+             area().simpleGraphSinglePlot();
+         },
+         "The data file " + ws.filePath("none.txt") + " cannot be found", 1},
+        {"a plot of one year",
+         [&] {
+             chooseFile(oneYear);
+             vars().ok({{column("Plot", 1)}, {column("Species", 2)}, {column("BA", 3)}});
+             dialogs->execAnswers.push_back([](QDialog& d) {
+                 static_cast<LineInputParmsForm&>(d).lineBtnBack->click();
+                 return d.result();
+             });
+             area().stratGraphSinglePlot();
+         },
+         QString::fromUtf8("Attribution de l'intervalle d'ann\u00e9e (yrsIntrvl) -> "
+                           "LineInputParmsForm::comboBox1_SelectedIndexChanged...  "),
+         1},
+        {"a failed merge",
+         [&] {
+             chooseFiles({writeSimple(ws, "a.txt"), noHeader});
+             vars().ok({{column("BA", 1)}});
+             area().simpleGraphAveragePlot();
+         },
+         "The file " + noHeader + " has no header line.", 1},
+        {"a histogram without data",
+         [&] {
+             HistogramChoice choice;
+             choice.nothingFirst = true;
+             chooseFile(writeHistogram("h.txt"));
+             form->findChild<QAction*>("distributionHistTsItem")->trigger();
+         },
+         "There is no data corresponding to the given variable values.", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->messages.clear();
+        dialogs->openRequests.clear();
+        c.open();
+        EXPECT_EQ(dialogs->openRequests.size(), c.fileDialogs);
+        ASSERT_FALSE(dialogs->messages.empty());
+        EXPECT_EQ(dialogs->messages[0].text, c.firstMessage);
+        for (const auto& m : dialogs->messages)
+            EXPECT_EQ(m.parent, form.get()) << m.text.toStdString();
+        EXPECT_TRUE(area().GraphFormList().isEmpty());
+    }
 }

@@ -14,10 +14,10 @@ static T take(std::deque<T>& q, D fallback)
     return v;
 }
 
-ScriptedDialogs::Result ScriptedDialogs::MessageBox(QWidget*, const QString& text, const QString& caption,
+ScriptedDialogs::Result ScriptedDialogs::MessageBox(QWidget* parent, const QString& text, const QString& caption,
                                                     Buttons buttons, Icon icon)
 {
-    messages.push_back({text, caption, buttons, icon});
+    messages.push_back({text, caption, buttons, icon, parent});
     Result fallback = Result::OK;
     if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel)
         fallback = Result::Yes;

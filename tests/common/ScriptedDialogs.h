@@ -16,6 +16,7 @@ public:
         QString caption;
         Buttons buttons;
         Icon icon;
+        const QWidget* parent = nullptr; // the window it was to go over
     };
 
     ScriptedDialogs();

@@ -154,7 +154,7 @@ TEST(ReadAverageFile, GivesTheTableOfReadingThenAveraging)
         written->Finish();
         InputDataLine want;
         Shape wantShape = c.shape;
-        ASSERT_EQ(GraphDataFile::ReadDataFile(wantShape, files, written->path, want), GraphDataFile::ReadOK);
+        ASSERT_EQ(variables.read(wantShape, files, written->path, want), 0);
         if (c.shape == Shape::simpleGraph)
             want.ComputeSimpleAverage();
         else
@@ -165,9 +165,8 @@ TEST(ReadAverageFile, GivesTheTableOfReadingThenAveraging)
             SCOPED_TRACE(fromKeptText ? "from the kept text" : "from the file");
             InputDataLine got;
             Shape shape = c.shape;
-            ASSERT_EQ(GraphDataFile::ReadAverageFile(shape, files, written->path, got,
-                                                     fromKeptText ? written.get() : nullptr),
-                      GraphDataFile::ReadOK);
+            ASSERT_EQ(variables.readAverage(shape, files, written->path, got, fromKeptText ? written.get() : nullptr),
+                      0);
             EXPECT_EQ(shape, wantShape);
             expectSameItems(got, want);
             EXPECT_EQ(variables.calls.back().fileName, QString("run1_average_tempfile.txt").replace(
@@ -270,7 +269,7 @@ TEST(ReadAverageFile, GivesThePlainAveragesBitForBitOnOneCpuAndOnMany)
         variables.accept(chosen, "G");
         InputDataLine rows;
         Shape rowsShape = Shape::stratifiedGraph;
-        ASSERT_EQ(GraphDataFile::ReadDataFile(rowsShape, files, written->path, rows), GraphDataFile::ReadOK);
+        ASSERT_EQ(variables.read(rowsShape, files, written->path, rows), 0);
         InputDataLine want;
         for (const InputDataLine::Item& item : plainAverage(rows.ItemList()))
             want.AddItem(item);
@@ -290,9 +289,8 @@ TEST(ReadAverageFile, GivesThePlainAveragesBitForBitOnOneCpuAndOnMany)
                 SCOPED_TRACE(std::string(oneCpu ? "one CPU, " : "every CPU, ") + (fromKeptText ? "kept text" : "file"));
                 InputDataLine got;
                 Shape shape = Shape::stratifiedGraph;
-                ASSERT_EQ(GraphDataFile::ReadAverageFile(shape, files, written->path, got,
-                                                         fromKeptText ? written.get() : nullptr),
-                          GraphDataFile::ReadOK);
+                ASSERT_EQ(variables.readAverage(shape, files, written->path, got, fromKeptText ? written.get() : nullptr),
+                          0);
                 expectSameItems(got, want);
             }
         }
@@ -305,11 +303,11 @@ TEST(ReadAverageFile, BackCancelAndAWrongHeaderGiveTheirOutcomes)
     const QStringList files = makeFiles(dir, 2, 20);
     const auto written = MergedAverageFile::MergeKept(files, MergedAverageFile::Variant::Line, folder(dir));
     ScriptedVariableDialog variables;
-    for (const auto& [back, outcome] : {std::pair{true, GraphDataFile::ReadBack}, {false, GraphDataFile::ReadCancelled}}) {
+    for (const auto& [back, outcome] : {std::pair{true, -1}, {false, -2}}) {
         variables.answer = {false, back, {}, {}};
         InputDataLine data;
         Shape shape = Shape::stratifiedGraph;
-        EXPECT_EQ(GraphDataFile::ReadAverageFile(shape, files, written->path, data, written.get()), outcome);
+        EXPECT_EQ(variables.readAverage(shape, files, written->path, data, written.get()), outcome);
         EXPECT_FALSE(data.DataLoadStatus());
     }
     // a simple graph from stratified files: the message, and no question
@@ -317,8 +315,7 @@ TEST(ReadAverageFile, BackCancelAndAWrongHeaderGiveTheirOutcomes)
     InputDataLine data;
     Shape shape = Shape::simpleGraph;
     const size_t asked = variables.calls.size();
-    EXPECT_EQ(GraphDataFile::ReadAverageFile(shape, files, written->path, data, written.get()),
-              GraphDataFile::ReadWrongHeader);
+    EXPECT_EQ(variables.readAverage(shape, files, written->path, data, written.get()), -3);
     EXPECT_EQ(variables.calls.size(), asked);
     EXPECT_EQ(dialogs.messages.size(), 1u);
     written->Finish();

@@ -79,7 +79,7 @@ TEST(ReadDataFile, HeaderChecksForEachShape)
         variables.accept({});
         InputDataLine data;
         Shape shape = c.shape;
-        EXPECT_EQ(GraphDataFile::ReadDataFile(shape, path, data), c.result);
+        EXPECT_EQ(variables.read(shape, path, data), c.result);
         EXPECT_EQ(shape, c.shapeAfter);
         EXPECT_EQ(data.DataLoadStatus(), c.result == 0);
         EXPECT_EQ(data.TimeVariable(), QString("Year"));
@@ -125,9 +125,10 @@ TEST(ReadDataFile, HeaderMessagesInFrench)
         const QString path = write(dir, c.shape == Shape::simpleGraph ? "Year Plot$ BA\n" : "Year BA\n");
         Languages::setInitLng(c.language);
         ScriptedDialogs dialogs;
+        ScriptedVariableDialog variables;
         InputDataLine data;
         Shape shape = c.shape;
-        EXPECT_EQ(GraphDataFile::ReadDataFile(shape, path, data), -3);
+        EXPECT_EQ(variables.read(shape, path, data), -3);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, c.message) << c.language.toStdString();
     }
@@ -147,7 +148,7 @@ TEST(ReadDataFile, DialogOutcomes)
         variables.answer = {c.accepted, c.back, {{var("BA", 1)}}, "t"};
         InputDataLine data;
         Shape shape = Shape::simpleGraph;
-        EXPECT_EQ(GraphDataFile::ReadDataFile(shape, path, data), c.result);
+        EXPECT_EQ(variables.read(shape, path, data), c.result);
         EXPECT_EQ(data.DataLoadStatus(), c.result == 0);
         EXPECT_EQ(data.Item2List().size(), c.result == 0 ? 2u : 0u);
     }
@@ -162,7 +163,7 @@ TEST(ReadDataFile, EmptyAndMissingFiles)
         for (Shape start : {Shape::simpleGraph, Shape::stratifiedGraph}) {
             InputDataLine data;
             Shape shape = start;
-            EXPECT_EQ(GraphDataFile::ReadDataFile(shape, path, data), 0);
+            EXPECT_EQ(variables.read(shape, path, data), 0);
             EXPECT_TRUE(data.DataLoadStatus());
             EXPECT_TRUE(data.ItemList().empty() && data.Item2List().empty());
         }
@@ -171,8 +172,8 @@ TEST(ReadDataFile, EmptyAndMissingFiles)
 
     InputDataLine data;
     Shape shape = Shape::simpleGraph;
-    EXPECT_THROW(GraphDataFile::ReadDataFile(shape, dir.filePath("none.txt"), data), Platform::FileNotFoundError);
-    EXPECT_THROW(GraphDataFile::ReadDataFile(shape, {}, dir.filePath("none.txt"), data), Platform::FileNotFoundError);
+    EXPECT_THROW(variables.read(shape, dir.filePath("none.txt"), data), Platform::FileNotFoundError);
+    EXPECT_THROW(variables.read(shape, {}, dir.filePath("none.txt"), data), Platform::FileNotFoundError);
     EXPECT_FALSE(data.DataLoadStatus());
 }
 
@@ -184,7 +185,7 @@ TEST(ReadDataFile, SimpleRows)
     variables.accept({{var("VOL", 2), var("BA", 1)}}, "  My title ");
     InputDataLine data;
     Shape shape = Shape::simpleGraph;
-    ASSERT_EQ(GraphDataFile::ReadDataFile(shape, TestUtil::fixture("output/simple.txt"), data), 0);
+    ASSERT_EQ(variables.read(shape, TestUtil::fixture("output/simple.txt"), data), 0);
     EXPECT_EQ(data.VarNameList(), QStringList({"VOL", "BA"}));
     EXPECT_EQ(data.GraphicTitleChosenByUser(), QString("  My title "));
     EXPECT_FALSE(data.HasStdDev());
@@ -237,7 +238,7 @@ TEST(ReadDataFile, NumbersInTheUsersLocale)
         variables.accept({{var("BA", 1)}});
         InputDataLine data;
         Shape shape = Shape::simpleGraph;
-        ASSERT_EQ(GraphDataFile::ReadDataFile(shape, path, data), 0);
+        ASSERT_EQ(variables.read(shape, path, data), 0);
         ASSERT_EQ(data.Item2List().size(), 1u);
         EXPECT_EQ(data.Item2List()[0].year, -7);
         EXPECT_DOUBLE_EQ(data.Item2List()[0].var1, c.want);
@@ -276,7 +277,7 @@ TEST(ReadDataFile, AFileWhoseNumbersReadAsZeroIsNamedInOneLogLine)
         variables.accept(c.chosen);
         InputDataLine data;
         Shape shape = c.shape;
-        ASSERT_EQ(GraphDataFile::ReadDataFile(shape, path, data), 0);
+        ASSERT_EQ(variables.read(shape, path, data), 0);
         if (c.line.isEmpty()) {
             EXPECT_TRUE(log.isEmpty()) << log.join("\n").toStdString();
         } else {
@@ -297,7 +298,7 @@ TEST(ReadDataFile, AFileWhoseNumbersReadAsZeroIsNamedInOneLogLine)
     variables.accept({{var("BA", 1), var("VOL", 2)}});
     InputDataLine data;
     Shape shape = Shape::simpleGraph;
-    ASSERT_EQ(GraphDataFile::ReadDataFile(shape, {a, b}, merged, data), 0);
+    ASSERT_EQ(variables.read(shape, {a, b}, merged, data), 0);
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].startsWith("The file " + b + " holds")) << log[0].toStdString();
     EXPECT_TRUE(log[0].endsWith("the first is \"?\" on line 3, column 2 (BA).")) << log[0].toStdString();
@@ -310,7 +311,7 @@ TEST(ReadDataFile, StratifiedRowsWithCategory)
     variables.accept({{var("Plot", 1)}, {var("Species", 2)}, {var("BA", 3)}}, "G");
     InputDataLine data;
     Shape shape = Shape::stratifiedGraph;
-    ASSERT_EQ(GraphDataFile::ReadDataFile(shape, TestUtil::fixture("output/run1.txt"), data), 0);
+    ASSERT_EQ(variables.read(shape, TestUtil::fixture("output/run1.txt"), data), 0);
     EXPECT_EQ(shape, Shape::stratifiedGraph);
     EXPECT_EQ(data.StratVarName(), QStringList({"Plot"}));
     EXPECT_EQ(data.CategVarName(), std::optional<QString>("Species"));
@@ -365,7 +366,7 @@ TEST(ReadDataFile, ShortStratifiedLinesAndTheDeviationColumn)
             variables.accept({{var("A", 1), var("B", 2), var("C", 3)}, {}, {var("V", 5), var("P6", 6)}});
         InputDataLine data;
         Shape shape = Shape::stratifiedGraph;
-        ASSERT_EQ(GraphDataFile::ReadDataFile(shape, path, data), 0);
+        ASSERT_EQ(variables.read(shape, path, data), 0);
         EXPECT_EQ(data.HasStdDev(), c.hasStdDev);
         const auto& rows = data.ItemList();
         ASSERT_EQ(rows.size(), 2u);
@@ -405,7 +406,7 @@ TEST(ReadDataFile, MergedFileMarksOfMissingColumns)
         variables.accept({{var("Plot", 1)}, {var("Species", 2)}, {var("BA", 3)}});
         InputDataLine data;
         Shape shape = Shape::stratifiedGraph;
-        ASSERT_EQ(GraphDataFile::ReadDataFile(shape, {"a.txt", "b.txt"}, path, data), 0);
+        ASSERT_EQ(variables.read(shape, {"a.txt", "b.txt"}, path, data), 0);
         EXPECT_EQ(variables.calls[0].dataList, QStringList({"a.txt", "b.txt"}));
         ASSERT_EQ(data.ItemList().size(), 2u);
         EXPECT_EQ(data.ItemList()[1].year, 2005);
@@ -417,7 +418,7 @@ TEST(ReadDataFile, MergedFileMarksOfMissingColumns)
         variables.accept({{var("Plot", 1)}, {}, {var("BA", 3), var("VOL", 4)}});
         InputDataLine data;
         Shape shape = Shape::stratifiedGraph;
-        ASSERT_EQ(GraphDataFile::ReadDataFile(shape, {}, path, data), 0);
+        ASSERT_EQ(variables.read(shape, {}, path, data), 0);
         const auto& rows = data.ItemList();
         ASSERT_EQ(rows.size(), 3u);
         EXPECT_EQ(rows[0].var2, NoValue);
@@ -432,7 +433,7 @@ TEST(ReadDataFile, MergedFileMarksOfMissingColumns)
         variables.accept({{var("BA", 1)}});
         InputDataLine data;
         Shape shape = Shape::simpleGraph;
-        ASSERT_EQ(GraphDataFile::ReadDataFile(shape, {}, simplePath, data), 0);
+        ASSERT_EQ(variables.read(shape, {}, simplePath, data), 0);
         data.ComputeSimpleAverage();
         ASSERT_EQ(data.Item2List().size(), 1u);
         EXPECT_EQ(data.Item2List()[0].var1, 3);
@@ -454,7 +455,7 @@ TEST(ReadDataFile, TheRowsReservedStayWithinTheFilesSize)
     variables.answer = {true, false, {{var("BA", 1)}}, "t"};
     InputDataLine data;
     Shape shape = Shape::simpleGraph;
-    ASSERT_EQ(GraphDataFile::ReadDataFile(shape, path, data), GraphDataFile::ReadOK);
+    ASSERT_EQ(variables.read(shape, path, data), 0);
     const auto& rows = data.Item2List();
     ASSERT_EQ(rows.size(), 3000u);
     EXPECT_LE(rows.capacity() * sizeof(InputDataLine::Item2), std::max<size_t>(bytes.size(), 2 * rows.size() * sizeof(InputDataLine::Item2)));
@@ -479,7 +480,7 @@ namespace {
     InputDataLine data;
     Shape shape = Shape::simpleGraph;
     try {
-        GraphDataFile::ReadDataFile(shape, path, data);
+        variables.read(shape, path, data);
     } catch (const Platform::IOError& e) {
         std::_Exit(e.Message().contains("too big") ? 0 : 3);
     } catch (...) {
@@ -530,7 +531,7 @@ TEST(ReadDataFile, LargeMergedFileKeepsTheOrderOfItsLines)
     variables.accept({{var("Plot", 1)}, {var("Species", 2)}, {var("BA", 3)}});
     InputDataLine data;
     Shape shape = Shape::stratifiedGraph;
-    ASSERT_EQ(GraphDataFile::ReadDataFile(shape, {"run1.txt"}, path, data), 0);
+    ASSERT_EQ(variables.read(shape, {"run1.txt"}, path, data), 0);
     const auto& rows = data.ItemList();
     ASSERT_EQ(rows.size(), size_t(lines - lines / 5000 - (lines % 5000 > 11 ? 1 : 0)));
     size_t i = 0;

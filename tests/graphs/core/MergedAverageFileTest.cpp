@@ -162,7 +162,7 @@ TEST(MergedAverageFile, ReadBackAndAveragedOverSeveralFiles)
     variables.accept({{var("BA", 1)}});
     InputDataLine data;
     Shape shape = Shape::simpleGraph;
-    ASSERT_EQ(GraphDataFile::ReadDataFile(shape, files, merged, data), 0);
+    ASSERT_EQ(variables.read(shape, files, merged, data), 0);
     data.ComputeSimpleAverage();
     const auto& rows = data.Item2List();
     ASSERT_EQ(rows.size(), 3u);

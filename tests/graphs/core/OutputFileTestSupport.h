@@ -5,8 +5,8 @@
 #include <QLocale>
 #include <vector>
 
-// Answers the variable dialog of the output-file reader and records what it was shown.
-// Installs itself for its lifetime.
+// Answers the variable dialog of the output-file reader and records what it was shown; the
+// reader is given dialog() (read() gives it and the reader's result as its number).
 struct ScriptedVariableDialog {
     struct Call {
         Kelvo::GraphDataFile::VariableLists lists;
@@ -17,16 +17,32 @@ struct ScriptedVariableDialog {
     std::vector<Call> calls;
     Kelvo::GraphDataFile::VariableChoice answer;
 
-    ScriptedVariableDialog()
+    Kelvo::GraphDataFile::VariableDialog dialog()
     {
-        Kelvo::GraphDataFile::SetVariableDialog([this](const Kelvo::GraphDataFile::VariableLists& lists,
-                                                       Kelvo::GraphDetails::GraphTypeParameter shape,
-                                                       const QString& fileName, const QStringList& dataList) {
+        return [this](const Kelvo::GraphDataFile::VariableLists& lists, Kelvo::GraphDetails::GraphTypeParameter shape,
+                      const QString& fileName, const QStringList& dataList) {
             calls.push_back({lists, shape, fileName, dataList});
             return answer;
-        });
+        };
     }
-    ~ScriptedVariableDialog() { Kelvo::GraphDataFile::SetVariableDialog(nullptr); }
+
+    // The readers with this dialog, and their result as the reader's number (0 read, -1 Back,
+    // -2 cancelled, -3 header refused).
+    int read(Kelvo::GraphDetails::GraphTypeParameter& shape, const QString& path, Kelvo::InputDataLine& data)
+    {
+        return Kelvo::ReaderResultOf(Kelvo::GraphDataFile::ReadDataFile(shape, path, data, dialog()));
+    }
+    int read(Kelvo::GraphDetails::GraphTypeParameter& shape, const QStringList& files, const QString& path,
+             Kelvo::InputDataLine& data)
+    {
+        return Kelvo::ReaderResultOf(Kelvo::GraphDataFile::ReadDataFile(shape, files, path, data, dialog()));
+    }
+    int readAverage(Kelvo::GraphDetails::GraphTypeParameter& shape, const QStringList& files, const QString& path,
+                    Kelvo::InputDataLine& data, const Kelvo::MergedAverageFile::Written* kept)
+    {
+        return Kelvo::ReaderResultOf(
+            Kelvo::GraphDataFile::ReadAverageFile(shape, files, path, data, dialog(), nullptr, kept));
+    }
 
     // OK with these choices: one list of (name, position) per variable list.
     void accept(const Kelvo::GraphDataFile::VariableLists& selected, const QString& title = QStringLiteral("T"))

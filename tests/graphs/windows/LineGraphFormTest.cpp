@@ -44,8 +44,10 @@ protected:
                                         int* reported = nullptr)
     {
         auto w = std::make_unique<LineGraphForm>(shape, files, computation);
+        w->SetVariableDialog(variables.dialog());
         int status = 99;
-        QObject::connect(w.get(), &GraphForm::loadFinished, [&status](int s) { status = s; });
+        QObject::connect(w.get(), &GraphForm::loadFinished,
+                         [&status](LoadOutcome outcome) { status = DataLoadStatusOf(outcome); });
         w->Load();
         EXPECT_EQ(status, w->DataLoadStatus());
         if (reported)
@@ -203,6 +205,7 @@ TEST_F(LineGraphFormTest, BackInTheStratumDialogShowsTheVariableDialogAgainWitho
     });
     stratumOk();
     auto w = std::make_unique<LineGraphForm>(Shape::stratifiedGraph, files, Computation::Average);
+    w->SetVariableDialog(variables.dialog());
     w->Load();
     ASSERT_EQ(w->DataLoadStatus(), 1);
     ASSERT_NE(w->GraphDetails(), nullptr);
@@ -233,6 +236,7 @@ TEST_F(LineGraphFormTest, TheStratumDialogOfAWindowStillLoadingIsCentredOnTheWin
     });
     auto* w = new LineGraphForm(Shape::stratifiedGraph, {writeStratified(dir, "strat.txt")}, Computation::Default,
                                 &opener);
+    w->SetVariableDialog(variables.dialog());
     w->Load();
     ASSERT_EQ(dialogs.execDialogs, QStringList{"LineInputParmsForm"});
     EXPECT_FALSE(w->isVisible());
@@ -337,6 +341,40 @@ TEST_F(LineGraphFormTest, LinePatternsAndColorsMenusListTheSameSeriesAndSetTheSt
     w->OpenGraphData(saved);
     EXPECT_EQ(texts(w->graphLinePatternsTsItem), (QStringList{"Height", "Diameter"}));
     EXPECT_EQ(texts(w->graphColorsTsItem), (QStringList{"Height", "Diameter"}));
+}
+
+TEST_F(LineGraphFormTest, EachEndOfLoadingIsAnOutcomeOfItsOwn)
+{
+    // Back and a refused header both send the user back to the file dialog (status -1), yet they
+    // stay two outcomes.
+    const QString simple = writeSimple(dir, "run1.txt");
+    const QString strat = writeStratified(dir, "strat.txt");
+    struct Case {
+        const char* name;
+        QString file;
+        std::function<void()> answer;
+        LoadOutcome outcome;
+        int status;
+    } cases[] = {
+        {"built", simple, [&] { variables.ok({{column("VOL", 2)}}); }, LoadOutcome::Read, 1},
+        {"back", simple, [&] { variables.back(); }, LoadOutcome::Back, -1},
+        {"cancelled", simple, [&] { variables.cancel(); }, LoadOutcome::Cancelled, -2},
+        {"header of another shape", strat, [] {}, LoadOutcome::HeaderRefused, -1},
+        {"missing file", dir.filePath("none.txt"), [] {}, LoadOutcome::Failed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.answer();
+        auto w = std::make_unique<LineGraphForm>(Shape::simpleGraph, QStringList{c.file}, Computation::Default);
+        w->SetVariableDialog(variables.dialog());
+        LoadOutcome reported = LoadOutcome::NotLoaded;
+        QObject::connect(w.get(), &GraphForm::loadFinished, [&reported](LoadOutcome o) { reported = o; });
+        EXPECT_EQ(w->Outcome(), LoadOutcome::NotLoaded);
+        w->Load();
+        EXPECT_EQ(reported, c.outcome);
+        EXPECT_EQ(w->Outcome(), c.outcome);
+        EXPECT_EQ(w->DataLoadStatus(), c.status);
+    }
 }
 
 TEST_F(LineGraphFormTest, ShowErrorBarsIsTheWindowsOwnItem)

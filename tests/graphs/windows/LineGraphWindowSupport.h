@@ -17,10 +17,11 @@ struct QueuedVariableDialog {
     std::vector<Kelvo::GraphDataFile::VariableLists> lists;
     QStringList fileNames;
 
-    QueuedVariableDialog()
+    // The dialog a line window is given (SetVariableDialog) in place of the real one.
+    Kelvo::GraphDataFile::VariableDialog dialog()
     {
-        Kelvo::GraphDataFile::SetVariableDialog([this](const Kelvo::GraphDataFile::VariableLists& l, Shape shape,
-                                                       const QString& fileName, const QStringList&) {
+        return [this](const Kelvo::GraphDataFile::VariableLists& l, Shape shape, const QString& fileName,
+                      const QStringList&) {
             shapes.push_back(shape);
             lists.push_back(l);
             fileNames << fileName;
@@ -29,9 +30,8 @@ struct QueuedVariableDialog {
             Choice c = answers.front();
             answers.pop_front();
             return c;
-        });
+        };
     }
-    ~QueuedVariableDialog() { Kelvo::GraphDataFile::SetVariableDialog(nullptr); }
 
     // OK with the first `count` variables of each list, in order.
     void ok(const Kelvo::GraphDataFile::VariableLists& chosen, const QString& title = QStringLiteral("Growth"))

@@ -26,7 +26,7 @@ public:
     void Show(std::unique_ptr<Kelvo::GraphData> graph)
     {
         SetGraphDetails(std::move(graph));
-        SetDataLoadStatus(1);
+        SetLoadOutcome(Kelvo::LoadOutcome::Read);
         InitializeGraph();
         InitializePrint();
     }

@@ -273,10 +273,9 @@ TEST(SelectVariableForm, AnAverageStratifiedGraphWithCategoryListsItsFilesInAWid
     EXPECT_TRUE(without.categVarComboBox->isHidden());
 }
 
-TEST(SelectVariableForm, IsTheReaderDialogOnceInstalled)
+TEST(SelectVariableForm, AnswersTheReaderAsItsVariableDialog)
 {
     ScriptedDialogs dialogs;
-    SelectVariableForm::InstallAsReaderDialog();
     dialogs.execAnswers.push_back([](QDialog& d) {
         auto& f = static_cast<SelectVariableForm&>(d);
         f.graphicTitleBox->setText("Growth");
@@ -286,10 +285,10 @@ TEST(SelectVariableForm, IsTheReaderDialogOnceInstalled)
     });
     InputDataLine rows;
     Shape shape = Shape::simpleGraph;
-    EXPECT_EQ(GraphDataFile::ReadDataFile(shape, TestUtil::fixture("output/simple.txt"), rows), GraphDataFile::ReadOK);
+    EXPECT_EQ(GraphDataFile::ReadDataFile(shape, TestUtil::fixture("output/simple.txt"), rows, &SelectVariableForm::Ask),
+              LoadOutcome::Read);
     EXPECT_EQ(rows.VarNameList(), (QStringList{"BA"}));
     EXPECT_EQ(rows.GraphicTitleChosenByUser(), QString("Growth"));
-    GraphDataFile::SetVariableDialog(nullptr);
 }
 
 TEST(SelectVariableForm, OneClickOnAnOutputChecksItWhereverItLands)
