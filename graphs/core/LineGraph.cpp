@@ -137,18 +137,27 @@ void LineGraph::DrawGraphic(QPainter& g, const QRect& target, const GraphData& d
 {
     const GraphDetails& details = data.Details();
     const QColor fore = details.ForeColor.ToQColor();
-    const QPen forePen(fore, 1);
-    const DoubleTable& table = data.DataItems();
-    const int rows = table.Columns() > 0 ? table.Rows() : 0;
-    const GraphItemDetails xItem = details.Items.value(0);
-    const int targetRight = target.x() + target.width();
 
-    // 1. background
     FillSurface(g, details.BackgroundColor.ToQColor());
     PrepareFonts(g, 7.5);
     g.setRenderHint(QPainter::Antialiasing, false);
+    std::vector<Series> series = ChooseSeries(data);
+    LayOutLegendRows(g, target, series);
+    const QRect plot = PlacePlot(target, data);
+    DrawFrameAndTicks(g, QPen(fore, 1));
+    FindXRange(data);
+    FillErrorMatrix(data);
+    SetHostMinimumSize(QSize(480, 320));
+    DrawXLabels(g, data, fore);
+    DrawXAxisTitle(g, details.Items.value(0).LabelName, fore);
+    DrawGraphTitle(g, plot, details.Title(), fore);
+    DrawAllSeries(g, target, data, series);
+}
 
-    // the series that are drawn: at most five, each with a column of the table
+// The series that are drawn: at most five, each with a column of the table.
+std::vector<LineGraph::Series> LineGraph::ChooseSeries(const GraphData& data) const
+{
+    const GraphDetails& details = data.Details();
     std::vector<Series> series;
     const int count = SeriesCount(data);
     for (int n = 1; n <= count; ++n) {
@@ -164,25 +173,30 @@ void LineGraph::DrawGraphic(QPainter& g, const QRect& target, const GraphData& d
         s.decimals = labelDecimals(data.NumberTypeLine()[n]);
         series.push_back(s);
     }
+    return series;
+}
 
-    // 2. left margin
-    const int m = LeftMargin(data);
-
-    // 3. legend rows
+// The legend band grows by a row for each entry that would not fit across the target: the
+// same rows the legend entries are drawn in.
+void LineGraph::LayOutLegendRows(QPainter& g, const QRect& target, const std::vector<Series>& series)
+{
     patternLegX_init = target.x() + 20;
-    {
-        int x = patternLegX_init;
-        for (const Series& s : series) {
-            const int t = truncUnits(MeasureString(g, s.item->LabelName + QStringLiteral(": "), fontCurrent).width());
-            if (x + t + 64 > targetRight) {
-                x = patternLegX_init;
-                graphMarginLegendHeight += 20;
-            }
-            x += t + 5 + 64 + graphLegendEntrySpacing;
+    int x = patternLegX_init;
+    for (const Series& s : series) {
+        const int t = truncUnits(MeasureString(g, s.item->LabelName + QStringLiteral(": "), fontCurrent).width());
+        if (x + t + 64 > target.x() + target.width()) {
+            x = patternLegX_init;
+            graphMarginLegendHeight += 20;
         }
+        x += t + 5 + 64 + graphLegendEntrySpacing;
     }
+}
 
-    // 4. plot rectangle
+// The plot rectangle: the target less the margins, the series' label columns on the left and
+// the legend band below.
+QRect LineGraph::PlacePlot(const QRect& target, const GraphData& data)
+{
+    const int m = LeftMargin(data);
     const QRect plot(target.x() + m, target.y() + graphMarginTop + graphLegendMarginTop,
                      target.width() - m - graphMarginRight - 2,
                      target.height() - graphMarginTop - graphLegendMarginTop - graphMarginLegendHeight
@@ -191,10 +205,13 @@ void LineGraph::DrawGraphic(QPainter& g, const QRect& target, const GraphData& d
     BaseY = plot.y() + plot.height();
     LengthX = plot.width();
     LengthY = plot.height();
-    ticksX = drawnTicks(details.TicksX);
-    ticksY = drawnTicks(details.TicksY);
+    ticksX = drawnTicks(data.Details().TicksX);
+    ticksY = drawnTicks(data.Details().TicksY);
+    return plot;
+}
 
-    // 5. frame and ticks
+void LineGraph::DrawFrameAndTicks(QPainter& g, const QPen& forePen)
+{
     MoveTo(BaseX, BaseY);
     LineTo(g, BaseX, BaseY - LengthY, forePen);
     for (int i = 0; i <= ticksY; ++i) {
@@ -209,38 +226,48 @@ void LineGraph::DrawGraphic(QPainter& g, const QRect& target, const GraphData& d
         const double x = BaseX + i * LengthX / ticksX;
         DrawLineF(g, QPointF(x, BaseY), QPointF(x, BaseY + 5), forePen);
     }
+}
 
-    // 6. X range
-    if (xItem.AutoScaling) {
-        Xmin = Xmax = rows > 0 ? table[0][0] : 0.0;
-        for (int r = 1; r < rows; ++r) {
-            Xmin = std::min(Xmin, table[r][0]);
-            Xmax = std::max(Xmax, table[r][0]);
-        }
-    } else {
+void LineGraph::FindXRange(const GraphData& data)
+{
+    const GraphItemDetails xItem = data.Details().Items.value(0);
+    if (!xItem.AutoScaling) {
         Xmin = xItem.ScaleMin;
         Xmax = xItem.ScaleMax;
+        return;
     }
+    const DoubleTable& table = data.DataItems();
+    const int rows = table.Columns() > 0 ? table.Rows() : 0;
+    Xmin = Xmax = rows > 0 ? table[0][0] : 0.0;
+    for (int r = 1; r < rows; ++r) {
+        Xmin = std::min(Xmin, table[r][0]);
+        Xmax = std::max(Xmax, table[r][0]);
+    }
+}
 
-    // 7. error matrix: the deviations of the chosen years
+// The error matrix: the deviations of the chosen years, 0 elsewhere; empty when none is chosen.
+void LineGraph::FillErrorMatrix(const GraphData& data)
+{
+    const DoubleTable& table = data.DataItems();
+    const int rows = table.Columns() > 0 ? table.Rows() : 0;
     errors.clear();
     errorColumns = std::max(0, int(data.DataLabels().size()) - 1);
     const DoubleTable& dev = data.Deviations();
-    if (data.ShowErrorBars() && !dev.IsEmpty() && !data.ErrorBarsYear().isEmpty() && rows > 0 && errorColumns > 0) {
-        errors.assign(std::size_t(rows) * errorColumns, 0.0);
-        for (int year : data.ErrorBarsYear()) {
-            const long long r = static_cast<long long>(year) - data.YearMin();
-            if (r < 0 || r >= rows || r >= dev.Rows())
-                continue;
-            for (int s = 0; s < errorColumns && s < dev.Columns(); ++s)
-                errors[std::size_t(r) * errorColumns + s] = dev[int(r)][s];
-        }
+    if (!data.ShowErrorBars() || dev.IsEmpty() || data.ErrorBarsYear().isEmpty() || rows <= 0 || errorColumns <= 0)
+        return;
+    errors.assign(std::size_t(rows) * errorColumns, 0.0);
+    for (int year : data.ErrorBarsYear()) {
+        const long long r = static_cast<long long>(year) - data.YearMin();
+        if (r < 0 || r >= rows || r >= dev.Rows())
+            continue;
+        for (int s = 0; s < errorColumns && s < dev.Columns(); ++s)
+            errors[std::size_t(r) * errorColumns + s] = dev[int(r)][s];
     }
+}
 
-    // 8. host minimum size
-    SetHostMinimumSize(QSize(480, 320));
-
-    // 9. X labels
+// The labels under the X ticks; labels that crowd each other keep the host from getting narrower.
+void LineGraph::DrawXLabels(QPainter& g, const GraphData& data, const QColor& fore)
+{
     const int xDecimals = labelDecimals(data.NumberTypeLine()[0]);
     const double tickSpacingX = LengthX / ticksX;
     bool crowded = false;
@@ -261,18 +288,26 @@ void LineGraph::DrawGraphic(QPainter& g, const QRect& target, const GraphData& d
     }
     if (crowded)
         SetHostMinimumWidthToCurrent();
+}
 
-    // 10. X axis title
+void LineGraph::DrawXAxisTitle(QPainter& g, const QString& title, const QColor& fore)
+{
     MoveTo(BaseX + LengthX / 2 - 10, BaseY + 30);
-    DrawString(g, xItem.LabelName, fore);
+    DrawString(g, title, fore);
+}
 
-    // 11. graph title
-    const QSizeF titleSize = MeasureString(g, details.Title(), fontTitle);
-    MoveTo(plot.x() + plot.width() / 2 - truncUnits(titleSize.width() / 2),
-           plot.y() - truncUnits(titleSize.height()) - 5);
-    DrawString(g, details.Title(), fore, fontTitle);
+void LineGraph::DrawGraphTitle(QPainter& g, const QRect& plot, const QString& title, const QColor& fore)
+{
+    const QSizeF titleSize = MeasureString(g, title, fontTitle);
+    MoveTo(plot.x() + plot.width() / 2 - truncUnits(titleSize.width() / 2), plot.y() - truncUnits(titleSize.height()) - 5);
+    DrawString(g, title, fore, fontTitle);
+}
 
-    // 12. the series: prepared side by side (they only read the document), drawn in order
+// The series are prepared side by side (that only reads the document) and drawn in order, each
+// label column left of the one before and each legend entry after it.
+void LineGraph::DrawAllSeries(QPainter& g, const QRect& target, const GraphData& data, std::vector<Series>& series)
+{
+    const int rows = data.DataItems().Columns() > 0 ? data.DataItems().Rows() : 0;
     legendX = patternLegX_init;
     const CurveTarget curveTarget = CurveTargetOf(g);
     std::vector<Prepared> prepared(series.size());
@@ -293,8 +328,8 @@ void LineGraph::DrawGraphic(QPainter& g, const QRect& target, const GraphData& d
     }
 }
 
-// Steps 2 to 4 of a series: its Y range, its points and bars, and on a raster surface the
-// pixels of its curve. Only reads the drawing's state, so the series can be prepared side by side.
+// What a series draws: its Y range, its points and bars, and on a raster surface the pixels of
+// its curve. Only reads the drawing's state, so the series can be prepared side by side.
 LineGraph::Prepared LineGraph::PrepareSeries(const GraphData& data, const Series& s, const CurveTarget& target) const
 {
     Prepared out;
@@ -308,7 +343,7 @@ LineGraph::Prepared LineGraph::PrepareSeries(const GraphData& data, const Series
         return errors[std::size_t(r) * errorColumns + errorColumn];
     };
 
-    // 2. Y range
+    // the Y range, from the rows (and their bars) or from the item's scale
     double Ymin = 0, Ymax = 0;
     if (s.item->AutoScaling) {
         if (rows > 0) {
@@ -337,7 +372,7 @@ LineGraph::Prepared LineGraph::PrepareSeries(const GraphData& data, const Series
     const double rangeX = Xmax - Xmin == 0 ? 1.0 : Xmax - Xmin;
     const double rangeY = Ymax - Ymin == 0 ? 1.0 : Ymax - Ymin;
 
-    // 3. and 4. points and bars
+    // the points of rows 0, k, 2k, ... and the last row, and the bars of the visited rows
     const double kx = LengthX / rangeX, ky = LengthY / rangeY;
     auto px = [&](int r) { return BaseX + (table[r][0] - Xmin) * kx; };
     auto py = [&](double v) { return BaseY - (v - Ymin) * ky; };
@@ -391,25 +426,33 @@ LineGraph::Prepared LineGraph::PrepareSeries(const GraphData& data, const Series
 void LineGraph::DrawGraphHelper(QPainter& g, const QRect& target, bool showErrorBars, const Series& s,
                                 const Prepared& prepared, const CurveTarget& curveTarget)
 {
-    const QPen pen(s.color, 1);
-    const double Ymin = prepared.Ymin, Ymax = prepared.Ymax;
+    DrawClippedCurve(g, showErrorBars, s, prepared, curveTarget);
+    const double offset = DrawYLabels(g, s, prepared.Ymin, prepared.Ymax);
+    DrawYAxisTitle(g, s, offset);
+    DrawLegendEntry(g, target, s);
+    // the next series' column starts further left
+    PosXxnums = offset;
+}
 
-    // 1. clip to the plot
+// The curve and its bars, within the plot.
+void LineGraph::DrawClippedCurve(QPainter& g, bool showErrorBars, const Series& s, const Prepared& prepared,
+                                 const CurveTarget& curveTarget)
+{
+    const QPen pen(s.color, 1);
     g.save();
     g.setClipRect(QRectF(BaseX, BaseY - LengthY, LengthX, LengthY), Qt::IntersectClip);
-
-    // 5. curve and bars
     if (prepared.pixels)
         prepared.pixels->Fill(g, s.color, curveTarget.offset.x(), curveTarget.offset.y());
     else
         DrawCurve(g, prepared.points, s.pattern, pen, curveTarget.merge);
     if (showErrorBars)
         DrawErrorBars(g, prepared.bars, pen, LengthY, BaseY);
-
-    // 6. clipping back
     g.restore();
+}
 
-    // 7. Y label column
+// The series' column of Y labels, left of the columns before it; returns its offset from the plot.
+double LineGraph::DrawYLabels(QPainter& g, const Series& s, double Ymin, double Ymax)
+{
     const QString widest = Platform::Number::Fixed(Ymax, s.decimals);
     const double offset = PosXxnums + MeasureString(g, widest, fontCurrent).width() + 20;
     for (int i = 0; i <= ticksY; ++i) {
@@ -418,12 +461,19 @@ void LineGraph::DrawGraphHelper(QPainter& g, const QRect& target, bool showError
         MoveTo(truncUnits(BaseX - offset), truncUnits(BaseY - 6 - double(i) * s.tickSpacing));
         DrawString(g, text, s.color);
     }
+    return offset;
+}
 
-    // 8. Y axis title
+void LineGraph::DrawYAxisTitle(QPainter& g, const Series& s, double offset)
+{
     MoveTo(truncUnits(BaseX - offset - LineHeight(g, fontCurrent) - 2), BaseY - LengthY / 2);
     DrawStringVertical(g, s.item->LabelName, s.color, fontCurrent);
+}
 
-    // 9. legend entry
+// The series' name and a sample of its pattern, after the entry before it or on a new row.
+void LineGraph::DrawLegendEntry(QPainter& g, const QRect& target, const Series& s)
+{
+    const QPen pen(s.color, 1);
     const QString legend = s.item->LabelName + QStringLiteral(": ");
     const QSizeF size = MeasureString(g, legend, fontCurrent);
     const int t = truncUnits(size.width());
@@ -452,9 +502,6 @@ void LineGraph::DrawGraphHelper(QPainter& g, const QRect& target, bool showError
         j = end + 1;
     }
     legendX += 64 + graphLegendEntrySpacing;
-
-    // 10. the next column starts further left
-    PosXxnums = offset;
 }
 
 void LineGraph::DrawCurve(QPainter& g, const std::vector<QPointF>& points, int pattern, const QPen& pen, double merge) const

@@ -70,6 +70,24 @@ private:
         std::optional<CurvePixels> pixels;
     };
 
+    // The steps of a drawing, in their order.
+    std::vector<Series> ChooseSeries(const GraphData& data) const;
+    void LayOutLegendRows(QPainter& g, const QRect& target, const std::vector<Series>& series);
+    QRect PlacePlot(const QRect& target, const GraphData& data);
+    void DrawFrameAndTicks(QPainter& g, const QPen& forePen);
+    void FindXRange(const GraphData& data);
+    void FillErrorMatrix(const GraphData& data);
+    void DrawXLabels(QPainter& g, const GraphData& data, const QColor& fore);
+    void DrawXAxisTitle(QPainter& g, const QString& title, const QColor& fore);
+    void DrawGraphTitle(QPainter& g, const QRect& plot, const QString& title, const QColor& fore);
+    void DrawAllSeries(QPainter& g, const QRect& target, const GraphData& data, std::vector<Series>& series);
+    // The steps of one series.
+    void DrawClippedCurve(QPainter& g, bool showErrorBars, const Series& series, const Prepared& prepared,
+                          const CurveTarget& curveTarget);
+    double DrawYLabels(QPainter& g, const Series& series, double Ymin, double Ymax);
+    void DrawYAxisTitle(QPainter& g, const Series& series, double offset);
+    void DrawLegendEntry(QPainter& g, const QRect& target, const Series& series);
+
     CurveTarget CurveTargetOf(const QPainter& g) const;
     Prepared PrepareSeries(const GraphData& data, const Series& series, const CurveTarget& target) const;
     void DrawGraphHelper(QPainter& g, const QRect& target, bool showErrorBars, const Series& series,
