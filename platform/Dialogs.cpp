@@ -94,20 +94,28 @@ Dialogs::Result QtDialogs::MessageBox(QWidget* parent, const QString& text, cons
     }
 }
 
-Dialogs::FileAnswer QtDialogs::OpenFile(QWidget* parent, const FileRequest& request, bool multiple)
+namespace {
+
+// What the open and the save dialogs share: the title, the starting folder, the filters with
+// the preselected one and the proposed name; the answer with the filter chosen. A save dialog
+// also adds the default extension to a name typed without one.
+Dialogs::FileAnswer askForFiles(QWidget* parent, const Dialogs::FileRequest& request, QFileDialog::AcceptMode mode,
+                                QFileDialog::FileMode fileMode)
 {
     KeepCurrentFolder keep;
     QFileDialog dlg(parent, request.title, request.initialDirectory);
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dlg.setAcceptMode(mode);
+    dlg.setFileMode(fileMode);
     const QStringList filters = qtFilters(request.filter);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
         dlg.selectNameFilter(filters.value(request.filterIndex - 1, filters.first()));
     }
+    if (mode == QFileDialog::AcceptSave && !request.defaultExtension.isEmpty())
+        dlg.setDefaultSuffix(request.defaultExtension);
     if (!request.fileName.isEmpty())
         dlg.selectFile(request.fileName);
-    FileAnswer answer;
+    Dialogs::FileAnswer answer;
     if (dlg.exec() == QDialog::Accepted) {
         answer.files = dlg.selectedFiles();
         answer.filterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
@@ -117,29 +125,17 @@ Dialogs::FileAnswer QtDialogs::OpenFile(QWidget* parent, const FileRequest& requ
     return answer;
 }
 
+} // namespace
+
+Dialogs::FileAnswer QtDialogs::OpenFile(QWidget* parent, const FileRequest& request, bool multiple)
+{
+    return askForFiles(parent, request, QFileDialog::AcceptOpen,
+                       multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+}
+
 Dialogs::FileAnswer QtDialogs::SaveFile(QWidget* parent, const FileRequest& request)
 {
-    KeepCurrentFolder keep;
-    QFileDialog dlg(parent, request.title, request.initialDirectory);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
-    const QStringList filters = qtFilters(request.filter);
-    if (!filters.isEmpty()) {
-        dlg.setNameFilters(filters);
-        dlg.selectNameFilter(filters.value(request.filterIndex - 1, filters.first()));
-    }
-    if (!request.defaultExtension.isEmpty())
-        dlg.setDefaultSuffix(request.defaultExtension);
-    if (!request.fileName.isEmpty())
-        dlg.selectFile(request.fileName);
-    FileAnswer answer;
-    if (dlg.exec() == QDialog::Accepted) {
-        answer.files = dlg.selectedFiles();
-        answer.filterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
-        if (answer.filterIndex <= 0)
-            answer.filterIndex = 1;
-    }
-    return answer;
+    return askForFiles(parent, request, QFileDialog::AcceptSave, QFileDialog::AnyFile);
 }
 
 QString QtDialogs::BrowseFolder(QWidget* parent, const QString& description, const QString& initialFolder)

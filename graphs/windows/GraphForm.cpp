@@ -9,6 +9,7 @@
 #include "GraphFile.h"
 #include "ImageExport.h"
 #include "Languages.h"
+#include "MenuBuilder.h"
 #include "PrintForm.h"
 #include "Trace.h"
 
@@ -77,75 +78,55 @@ QString GraphForm::MergeFolder()
 
 void GraphForm::BuildMenus()
 {
-    auto action = [this](QWidget* menu, const char* name, const QString& text) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QString::fromLatin1(name));
-        menu->addAction(a);
-        return a;
-    };
-    auto submenu = [this](QWidget* parentMenu, const char* name, const QString& text) {
-        auto* m = new QMenu(text, parentMenu);
-        m->setObjectName(QString::fromLatin1(name));
-        m->menuAction()->setObjectName(QString::fromLatin1(name));
-        if (auto* bar = qobject_cast<QMenuBar*>(parentMenu))
-            bar->addMenu(m);
-        else
-            static_cast<QMenu*>(parentMenu)->addMenu(m);
-        return m;
-    };
-
     menuStrip1 = new QMenuBar(this);
     menuStrip1->setObjectName(QStringLiteral("menuStrip1"));
     menuStrip1->setNativeMenuBar(false);
+    Platform::MenuBuilder m(menuStrip1);
+    using F = GraphForm;
 
-    graphFileToolStripMenuItem = submenu(menuStrip1, "graphFileToolStripMenuItem", QStringLiteral("&File"));
-    graphOpenTsItem = action(graphFileToolStripMenuItem, "graphOpenTsItem", QStringLiteral("&Open..."));
-    graphSaveTsItem = action(graphFileToolStripMenuItem, "graphSaveTsItem", QStringLiteral("&Save..."));
-    graphExportToolStripMenuItem =
-        action(graphFileToolStripMenuItem, "graphExportToolStripMenuItem", QStringLiteral("&Export..."));
-    graphPrintTsItem = submenu(graphFileToolStripMenuItem, "graphPrintTsItem", QStringLiteral("&Print..."));
-    graphPrintOptionsStripMenuItem = action(graphPrintTsItem, "graphPrintOptionsStripMenuItem", QStringLiteral("Options..."));
-    graphPrintToolStripMenuItem = action(graphPrintTsItem, "graphPrintToolStripMenuItem", QStringLiteral("Print..."));
+    graphFileToolStripMenuItem = m.menu("graphFileToolStripMenuItem", "&File");
+    graphOpenTsItem = m.item(graphFileToolStripMenuItem, "graphOpenTsItem", "&Open...", this, &F::graphOpenTsItem_Click);
+    graphSaveTsItem = m.item(graphFileToolStripMenuItem, "graphSaveTsItem", "&Save...", this, &F::graphSaveTsItem_Click);
+    graphExportToolStripMenuItem = m.item(graphFileToolStripMenuItem, "graphExportToolStripMenuItem", "&Export...",
+                                          this, &F::graphExportToolStripMenuItem_Click);
+    graphPrintTsItem = m.menu(graphFileToolStripMenuItem, "graphPrintTsItem", "&Print...");
+    graphPrintOptionsStripMenuItem =
+        m.item(graphPrintTsItem, "graphPrintOptionsStripMenuItem", "Options...", this, &F::OnPrintOptions);
+    graphPrintToolStripMenuItem = m.item(graphPrintTsItem, "graphPrintToolStripMenuItem", "Print...", this, &F::OnPrint);
     graphPrintPreviewToolStripMenuItem =
-        action(graphPrintTsItem, "graphPrintPreviewToolStripMenuItem", QStringLiteral("Preview..."));
+        m.item(graphPrintTsItem, "graphPrintPreviewToolStripMenuItem", "Preview...", this, &F::OnPrintPreview);
     graphPrintPageSetupToolStripMenuItem =
-        action(graphPrintTsItem, "graphPrintPageSetupToolStripMenuItem", QStringLiteral("Page setup..."));
-    graphCloseTsItem = action(graphFileToolStripMenuItem, "graphCloseTsItem", QStringLiteral("&Close"));
+        m.item(graphPrintTsItem, "graphPrintPageSetupToolStripMenuItem", "Page setup...", this, &F::OnPageSetup);
+    graphCloseTsItem = m.item(graphFileToolStripMenuItem, "graphCloseTsItem", "&Close", this, &F::graphCloseTsItem_Click);
 
-    graphColorsTsItem = submenu(menuStrip1, "graphColorsTsItem", QStringLiteral("&Colors"));
+    graphColorsTsItem = m.menu("graphColorsTsItem", "&Colors");
 
-    graphActionTsItem = submenu(menuStrip1, "graphActionTsItem", QStringLiteral("&Action"));
+    // The handlers below are the window kinds' own (virtual): called through the window.
+    graphActionTsItem = m.menu("graphActionTsItem", "&Action");
     graphChangeGraphParametersTsItem =
-        action(graphActionTsItem, "graphChangeGraphParametersTsItem", QStringLiteral("Change graph &parameters..."));
+        m.item(graphActionTsItem, "graphChangeGraphParametersTsItem", "Change graph &parameters...", this,
+               [this] { changeGraphParametersTsItem_Click(); });
     manageErrorBarsToolStripMenuItem =
-        submenu(graphActionTsItem, "manageErrorBarsToolStripMenuItem", QStringLiteral("Manage &error bars..."));
-    showErrorBarsToolStripMenuItem =
-        action(manageErrorBarsToolStripMenuItem, "showErrorBarsToolStripMenuItem", QStringLiteral("Show error bars"));
+        m.menu(graphActionTsItem, "manageErrorBarsToolStripMenuItem", "Manage &error bars...");
+    showErrorBarsToolStripMenuItem = m.item(manageErrorBarsToolStripMenuItem, "showErrorBarsToolStripMenuItem",
+                                            "Show error bars", this, [this] { showErrorBarsToolStripMenuItem_Click(); });
     showErrorBarsToolStripMenuItem->setVisible(false);
     changeErrorbarColorToolStripMenuItem =
-        action(manageErrorBarsToolStripMenuItem, "changeErrorbarColorToolStripMenuItem", QStringLiteral("Change color"));
+        m.item(manageErrorBarsToolStripMenuItem, "changeErrorbarColorToolStripMenuItem", "Change color", this,
+               [this] { changeErrorbarColorToolStripMenuItem_Click(); });
     changeErrorbarColorToolStripMenuItem->setVisible(false);
 
-    graphUpdateNowTsItem = action(menuStrip1, "graphUpdateNowTsItem", QStringLiteral("&Refresh"));
+    graphUpdateNowTsItem = m.barItem("graphUpdateNowTsItem", "&Refresh", this, [this] { updateTsItem_Click(); });
     graphUpdateNowTsItem->setToolTip(QStringLiteral("Refresh graphic!"));
 
+    for (QMenu* menu : {graphFileToolStripMenuItem, graphPrintTsItem, graphColorsTsItem, graphActionTsItem,
+                        manageErrorBarsToolStripMenuItem})
+        NameMenuAction(menu);
     menuStrip1->setGeometry(0, 0, width(), MenuBarHeight);
     menuStrip1->setFixedHeight(MenuBarHeight);
-
-    connect(graphOpenTsItem, &QAction::triggered, this, &GraphForm::graphOpenTsItem_Click);
-    connect(graphSaveTsItem, &QAction::triggered, this, &GraphForm::graphSaveTsItem_Click);
-    connect(graphExportToolStripMenuItem, &QAction::triggered, this, &GraphForm::graphExportToolStripMenuItem_Click);
-    connect(graphPrintOptionsStripMenuItem, &QAction::triggered, this, &GraphForm::OnPrintOptions);
-    connect(graphPrintToolStripMenuItem, &QAction::triggered, this, &GraphForm::OnPrint);
-    connect(graphPrintPreviewToolStripMenuItem, &QAction::triggered, this, &GraphForm::OnPrintPreview);
-    connect(graphPrintPageSetupToolStripMenuItem, &QAction::triggered, this, &GraphForm::OnPageSetup);
-    connect(graphCloseTsItem, &QAction::triggered, this, &GraphForm::graphCloseTsItem_Click);
-    connect(graphChangeGraphParametersTsItem, &QAction::triggered, this, [this] { changeGraphParametersTsItem_Click(); });
-    connect(showErrorBarsToolStripMenuItem, &QAction::triggered, this, [this] { showErrorBarsToolStripMenuItem_Click(); });
-    connect(changeErrorbarColorToolStripMenuItem, &QAction::triggered, this,
-            [this] { changeErrorbarColorToolStripMenuItem_Click(); });
-    connect(graphUpdateNowTsItem, &QAction::triggered, this, [this] { updateTsItem_Click(); });
 }
+
+void GraphForm::NameMenuAction(QMenu* menu) { menu->menuAction()->setObjectName(menu->objectName()); }
 
 void GraphForm::SetGraphDetails(std::unique_ptr<GraphData> graph) { graphDetails = std::move(graph); }
 

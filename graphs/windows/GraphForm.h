@@ -180,6 +180,8 @@ protected:
     // The window's own folder for its merged file, made on first use; throws when it cannot be made.
     QString MergeFolder();
     void SetMergedFilePath(const QString& path) { m_mergedFilePath = path; }
+    // A menu's own entry in its parent menu carries the menu's name too.
+    static void NameMenuAction(QMenu* menu);
 
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -7,6 +7,7 @@
 #include "HistogramGraph.h"
 #include "LanguageHelper.h"
 #include "Languages.h"
+#include "MenuBuilder.h"
 #include "MultipleSliderForm.h"
 #include "RangeValues.h"
 #include "SingleValue.h"
@@ -113,29 +114,20 @@ void HistogramGraphForm::Load()
 
 void HistogramGraphForm::BuildHistogramItems()
 {
-    changeGraphSizeItem = new QAction(QStringLiteral("Change graph size..."), this);
-    changeGraphSizeItem->setObjectName(QStringLiteral("changeGraphSizeItem"));
-    graphActionTsItem->addAction(changeGraphSizeItem);
-    graphChangebarParametersTsItem = new QAction(QStringLiteral("Change &bar parameters..."), this);
-    graphChangebarParametersTsItem->setObjectName(QStringLiteral("graphChangebarParametersTsItem"));
+    Platform::MenuBuilder m(menuStrip1);
+    using F = HistogramGraphForm;
+    changeGraphSizeItem =
+        m.item(graphActionTsItem, "changeGraphSizeItem", "Change graph size...", this, &F::changeGraphSizeItem_Click);
+    graphChangebarParametersTsItem = m.item(graphActionTsItem, "graphChangebarParametersTsItem",
+                                            "Change &bar parameters...", this, &F::graphChangebarParametersTsItem_Click);
     graphChangebarParametersTsItem->setVisible(false);
-    graphActionTsItem->addAction(graphChangebarParametersTsItem);
 
     // The base's two error-bar items stay hidden; these take their place.
-    histogramShowErrorBarsItem = new QAction(QStringLiteral("Show error bars"), this);
-    histogramShowErrorBarsItem->setObjectName(QStringLiteral("showErrorBarsToolStripMenuItem"));
-    manageErrorBarsToolStripMenuItem->addAction(histogramShowErrorBarsItem);
-    histogramChangeErrorBarColorItem = new QAction(QStringLiteral("Change color"), this);
-    histogramChangeErrorBarColorItem->setObjectName(QStringLiteral("changeErrorbarColorToolStripMenuItem"));
+    histogramShowErrorBarsItem = m.item(manageErrorBarsToolStripMenuItem, "showErrorBarsToolStripMenuItem",
+                                        "Show error bars", this, &F::histogramShowErrorBars_Click);
+    histogramChangeErrorBarColorItem = m.item(manageErrorBarsToolStripMenuItem, "changeErrorbarColorToolStripMenuItem",
+                                              "Change color", this, &F::histogramChangeErrorBarColor_Click);
     histogramChangeErrorBarColorItem->setVisible(false);
-    manageErrorBarsToolStripMenuItem->addAction(histogramChangeErrorBarColorItem);
-
-    connect(changeGraphSizeItem, &QAction::triggered, this, &HistogramGraphForm::changeGraphSizeItem_Click);
-    connect(graphChangebarParametersTsItem, &QAction::triggered, this,
-            &HistogramGraphForm::graphChangebarParametersTsItem_Click);
-    connect(histogramShowErrorBarsItem, &QAction::triggered, this, &HistogramGraphForm::histogramShowErrorBars_Click);
-    connect(histogramChangeErrorBarColorItem, &QAction::triggered, this,
-            &HistogramGraphForm::histogramChangeErrorBarColor_Click);
 
     histogramControl = new QScrollArea(this);
     histogramControl->setObjectName(QStringLiteral("histogramControl"));

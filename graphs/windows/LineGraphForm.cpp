@@ -12,6 +12,7 @@
 #include "LineGraph.h"
 #include "LineInputParmsForm.h"
 #include "LineStyleForm.h"
+#include "MenuBuilder.h"
 #include "MergedAverageFile.h"
 #include "Paths.h"
 #include "SelectVariableForm.h"
@@ -57,23 +58,17 @@ LineGraphForm::~LineGraphForm() = default;
 
 void LineGraphForm::BuildOwnMenus()
 {
-    graphSelectvariablesTsItem = new QAction(QStringLiteral("Select &variables..."), this);
-    graphSelectvariablesTsItem->setObjectName(QStringLiteral("graphSelectvariablesTsItem"));
-    graphActionTsItem->addAction(graphSelectvariablesTsItem);
-    connect(graphSelectvariablesTsItem, &QAction::triggered, this, &LineGraphForm::selectvariablesTsItem_Click);
+    Platform::MenuBuilder m(menuStrip1);
+    graphSelectvariablesTsItem = m.item(graphActionTsItem, "graphSelectvariablesTsItem", "Select &variables...", this,
+                                        &LineGraphForm::selectvariablesTsItem_Click);
 
     // The window's own "Show error bars" takes the place of the base's (which stays hidden).
-    auto* showErrorBars = new QAction(QStringLiteral("Show error bars"), this);
-    showErrorBars->setObjectName(QStringLiteral("showErrorBarsToolStripMenuItem"));
-    manageErrorBarsToolStripMenuItem->addAction(showErrorBars);
     showErrorBarsToolStripMenuItem->setObjectName(QString());
-    showErrorBarsToolStripMenuItem = showErrorBars;
-    connect(showErrorBars, &QAction::triggered, this, [this] { showErrorBarsToolStripMenuItem_Click(); });
+    showErrorBarsToolStripMenuItem = m.item(manageErrorBarsToolStripMenuItem, "showErrorBarsToolStripMenuItem",
+                                            "Show error bars", this, [this] { showErrorBarsToolStripMenuItem_Click(); });
 
-    graphLinePatternsTsItem = new QMenu(QStringLiteral("&Line patterns"), menuStrip1);
-    graphLinePatternsTsItem->setObjectName(QStringLiteral("graphLinePatternsTsItem"));
-    graphLinePatternsTsItem->menuAction()->setObjectName(QStringLiteral("graphLinePatternsTsItem"));
-    menuStrip1->addMenu(graphLinePatternsTsItem);
+    graphLinePatternsTsItem = m.menu("graphLinePatternsTsItem", "&Line patterns");
+    NameMenuAction(graphLinePatternsTsItem);
 }
 
 void LineGraphForm::AddComponentsToLanguageManager()

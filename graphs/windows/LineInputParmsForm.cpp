@@ -6,9 +6,9 @@
 #include "Languages.h"
 #include "Trace.h"
 
-#include <QComboBox>
 #include "NamedControl.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -48,16 +48,13 @@ void LineInputParmsForm::InitializeComponent()
     Plot_idComboBox2 = NamedControl<QComboBox>(this, "Plot_idComboBox2", 39, 84, 114, 21);
     linePlotNmblbl = NamedControl<QLabel>(this, "linePlotNmblbl", 36, 125, 140, 15);
     comboBox1 = NamedControl<QComboBox>(this, "comboBox1", 39, 140, 114, 21);
-    lineCategorylbl = NamedControl<QLabel>(this, "lineCategorylbl", 181, 9, 150, 15);
-    lineCategorylbl->setText(QStringLiteral("VarCategName"));
+    lineCategorylbl = NamedControl<QLabel>(this, "lineCategorylbl", "VarCategName", QRect(181, 9, 150, 15));
     checkedListBox1 = NamedControl<QListWidget>(this, "checkedListBox1", 184, 25, 134, 214);
     lineBtnOK = NamedControl<QPushButton>(this, "lineBtnOK", 39, 217, 54, 22);
     lineBtnOK->setText(QStringLiteral("Ok"));
     lineBtnOK->setEnabled(false);
     lineBtnOK->setDefault(true);
-    lineBtnBack = NamedControl<QPushButton>(this, "lineBtnBack", 99, 217, 54, 22);
-    lineBtnBack->setText(QStringLiteral("Back"));
-    lineBtnBack->setAutoDefault(false);
+    lineBtnBack = NamedControl<QPushButton>(this, "lineBtnBack", "Back", QRect(99, 217, 54, 22));
 
     QComboBox* levels[] = {ThirdStratComboBox, Plot_idComboBox2, comboBox1};
     for (int level = 0; level < 3; ++level)

@@ -4,13 +4,12 @@
 #include "Dialogs.h"
 #include "LanguageHelper.h"
 #include "Languages.h"
+#include "NamedControl.h"
 #include "Paths.h"
 
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
-#include "NamedControl.h"
-
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,21 +18,6 @@ namespace Kelvo {
 namespace {
 
 using Platform::NamedControl;
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 120, int h = 17)
-{
-    auto* l = NamedControl<QLabel>(parent, name, x, y, w, h);
-    l->setText(text);
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h)
-{
-    auto* b = NamedControl<QPushButton>(parent, name, x, y, w, h);
-    b->setText(text);
-    b->setAutoDefault(false);
-    return b;
-}
 
 void setText(QLabel* l, const QString& english, const QString& french)
 {
@@ -71,37 +55,37 @@ void SelectVariableForm::InitializeComponent()
 
     QFont bold(QStringLiteral("Microsoft Sans Serif"), 10, QFont::Bold);
     QFont plain(QStringLiteral("Microsoft Sans Serif"), 10);
-    variableType = label(this, "variableType", QStringLiteral("Stratified variables"), 6, 11, 326, 17);
+    variableType = NamedControl<QLabel>(this, "variableType", "Stratified variables", QRect(6, 11, 326, 17));
     variableType->setFont(bold);
     variableType->setAlignment(Qt::AlignCenter);
-    AvailableVariable = label(this, "AvailableVariable", QStringLiteral("Available"), 18, 25);
+    AvailableVariable = NamedControl<QLabel>(this, "AvailableVariable", "Available", QRect(18, 25, 120, 17));
     AvailableVariable->setFont(plain);
     AvailableVariable->setAlignment(Qt::AlignCenter);
     stratVarListBox = NamedControl<QListWidget>(this, "stratVarListBox", 21, 45, 120, 134);
-    StartVarAvToSelectButton = button(this, "StartVarAvToSelectButton", QStringLiteral(">"), 143, 84, 68, 26);
+    StartVarAvToSelectButton = NamedControl<QPushButton>(this, "StartVarAvToSelectButton", ">", QRect(143, 84, 68, 26));
     StratVarSelectToRemoveButton =
-        button(this, "StratVarSelectToRemoveButton", QStringLiteral("Remove"), 143, 116, 68, 22);
-    SelectedVariable = label(this, "SelectedVariable", QStringLiteral("Selected"), 214, 25);
+        NamedControl<QPushButton>(this, "StratVarSelectToRemoveButton", "Remove", QRect(143, 116, 68, 22));
+    SelectedVariable = NamedControl<QLabel>(this, "SelectedVariable", "Selected", QRect(214, 25, 120, 17));
     SelectedVariable->setFont(plain);
     SelectedVariable->setAlignment(Qt::AlignCenter);
     stratVarSelectListBox = NamedControl<QListWidget>(this, "stratVarSelectListBox", 214, 45, 120, 134);
-    labelCateg = label(this, "labelCateg", QStringLiteral("Category variable"), 363, 28, 120, 15);
+    labelCateg = NamedControl<QLabel>(this, "labelCateg", "Category variable", QRect(363, 28, 120, 15));
     categVarComboBox = NamedControl<QComboBox>(this, "categVarComboBox", 352, 45, 115, 21);
     categVarComboBox->setEditable(false);
-    labelOutput = label(this, "labelOutput", QStringLiteral("Output variable (Max 5)"), 349, 69, 130, 15);
+    labelOutput = NamedControl<QLabel>(this, "labelOutput", "Output variable (Max 5)", QRect(349, 69, 130, 15));
     outputVarCheckListBox = NamedControl<QListWidget>(this, "outputVarCheckListBox", 352, 85, 115, 94);
-    lblSelectedFilesTitle = label(this, "lblSelectedFilesTitle", QStringLiteral("Selected Files"), 363, 9, 120, 15);
+    lblSelectedFilesTitle = NamedControl<QLabel>(this, "lblSelectedFilesTitle", "Selected Files", QRect(363, 9, 120, 15));
     lblSelectedFilesTitle->hide();
-    lblSelectedFiles = label(this, "lblSelectedFiles", QString(), 349, 45, 123, 134);
+    lblSelectedFiles = NamedControl<QLabel>(this, "lblSelectedFiles", "", QRect(349, 45, 123, 134));
     lblSelectedFiles->setFrameShape(QFrame::Box);
     lblSelectedFiles->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblSelectedFiles->setAutoFillBackground(true);
     lblSelectedFiles->setStyleSheet(QStringLiteral("background-color: #f4f4f4;"));
     lblSelectedFiles->hide();
-    labelGraphicTitle = label(this, "labelGraphicTitle", QStringLiteral("Graphic title"), 51, 192, 120, 15);
+    labelGraphicTitle = NamedControl<QLabel>(this, "labelGraphicTitle", "Graphic title", QRect(51, 192, 120, 15));
     graphicTitleBox = NamedControl<QLineEdit>(this, "graphicTitleBox", 21, 208, 253, 20);
-    lineBtnBack = button(this, "lineBtnBack", QStringLiteral("Back"), 293, 202, 83, 31);
-    lineBtnOK = button(this, "lineBtnOK", QStringLiteral("Ok"), 388, 202, 84, 31);
+    lineBtnBack = NamedControl<QPushButton>(this, "lineBtnBack", "Back", QRect(293, 202, 83, 31));
+    lineBtnOK = NamedControl<QPushButton>(this, "lineBtnOK", "Ok", QRect(388, 202, 84, 31));
     lineBtnOK->setEnabled(false);
 
     connect(StartVarAvToSelectButton, &QPushButton::clicked, this, &SelectVariableForm::StartVarAvToSelectButton_Click);
