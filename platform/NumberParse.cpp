@@ -95,6 +95,8 @@ Parser::Parser(const QLocale& locale)
     , m_minus(utf8(locale.negativeSign()))
     , m_plus(utf8(locale.positiveSign()))
     , m_groupsWithPoint(locale.groupSeparator() == QStringLiteral("."))
+    , m_writesPoint(m_groupsWithPoint || m_decimal.find('.') != std::string::npos || m_minus.find('.') != std::string::npos
+                    || m_plus.find('.') != std::string::npos)
 {
     const QString group = locale.groupSeparator();
     if (isSpaceLike(group)) {
@@ -280,6 +282,9 @@ std::optional<double> Parser::ToDouble(std::string_view s) const
 
 std::optional<double> Parser::ToDoubleOrPlain(std::string_view s) const
 {
+    // A locale that writes no point reads no field with one: such a field is plain or nothing.
+    if (!m_writesPoint && s.find('.') != std::string_view::npos)
+        return plainNumber(s);
     const std::optional<double> inLocale = ToDouble(s);
     if (inLocale && (!m_groupsWithPoint || s.find('.') == std::string_view::npos || pointsGroupByThree(s)))
         return inLocale;

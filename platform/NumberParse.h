@@ -43,6 +43,7 @@ private:
     std::string m_minus;
     std::string m_plus;
     bool m_groupsWithPoint = false;
+    bool m_writesPoint = false; // the locale's numbers may hold a point
 };
 
 // One-off conveniences in the current default locale.
