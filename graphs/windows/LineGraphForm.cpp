@@ -181,11 +181,9 @@ void LineGraphForm::LoadRows(const QStringList& files, bool average)
 int LineGraphForm::OpenParmsDlg(GraphTypeParameter shape)
 {
     lipnForm = std::make_unique<LineInputParmsForm>(*inputData, typeComputation, this);
-    if (!isVisible()) {
+    if (const QWidget* over = MessageOwner(); over != this) {
         // Still loading, so not shown yet: the dialog goes over the window that opened this one.
-        const QWidget* opener = parentWidget() ? parentWidget()->window() : nullptr;
-        const QPoint centre = opener ? opener->frameGeometry().center()
-                                     : screen()->availableGeometry().center();
+        const QPoint centre = over ? over->frameGeometry().center() : screen()->availableGeometry().center();
         lipnForm->move(centre - lipnForm->rect().center());
     }
     Platform::Dialogs::Instance().Exec(*lipnForm);
