@@ -48,7 +48,8 @@ public:
     void distributionHist();
     void averageHist();
 
-    // Asks for the file or files and opens the window; Back in the window asks again.
+    // Asks for the file or files and opens the window; Back, a refused header or data with
+    // nothing to show ask again.
     void OpenGraphForm(Kind kind, Shape shape, Computation computation, const QString& folder);
     // Creates and loads the window on `files` and acts on its outcome, which it returns.
     LoadOutcome newGraphForm(Kind kind, Shape shape, const QStringList& files, Computation computation);
