@@ -1,3 +1,4 @@
+#include "Dialogs.h"
 #include "IOError.h"
 #include "NumberFormat.h"
 #include "Paths.h"
@@ -5,7 +6,9 @@
 #include "TextFile.h"
 #include "Trace.h"
 
+#include <QLabel>
 #include <QThread>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -161,4 +164,25 @@ TEST(Trace, LinesFromManyThreadsReachEveryListener)
                 last = i;
             }
     }
+}
+
+TEST(Dialogs, AQuestionGoesOverTheNearestShownWindow)
+{
+    // A window that is still being built has no place on the screen: what it asks goes over the
+    // shown window it belongs to, or over nothing.
+    QWidget opener;
+    auto* window = new QWidget(&opener, Qt::Window); // a window of the opener's, not shown yet
+    auto* dialog = new QWidget(window, Qt::Dialog);  // made by that window, not shown yet
+    auto* control = new QLabel(dialog);
+    EXPECT_EQ(Platform::Dialogs::OwnerOnScreen(nullptr), nullptr);
+    EXPECT_EQ(Platform::Dialogs::OwnerOnScreen(window), nullptr);
+    opener.show();
+    EXPECT_EQ(Platform::Dialogs::OwnerOnScreen(&opener), &opener);
+    EXPECT_EQ(Platform::Dialogs::OwnerOnScreen(window), &opener);
+    EXPECT_EQ(Platform::Dialogs::OwnerOnScreen(control), &opener);
+    window->show();
+    EXPECT_EQ(Platform::Dialogs::OwnerOnScreen(window), window);
+    EXPECT_EQ(Platform::Dialogs::OwnerOnScreen(control), window);
+    dialog->show();
+    EXPECT_EQ(Platform::Dialogs::OwnerOnScreen(control), dialog);
 }
