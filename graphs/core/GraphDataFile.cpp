@@ -19,6 +19,7 @@
 #include <climits>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <new>
 #include <optional>
 #include <future>
@@ -718,9 +719,11 @@ struct UnreadableField {
     QString field;
 };
 
-// Looks through `path` for it: `names` are the header names of the columns read as numbers,
-// each looked for where it first stands in this file's header, lines read up to `upTo`.
-std::optional<UnreadableField> findUnreadable(const QString& path, const QStringList& names, bool merged, int upTo)
+// The columns of a file read as numbers, with their names, from the file's header.
+using NumberColumnsOf = std::function<std::vector<std::pair<int, QString>>(const QStringList& header)>;
+
+// Looks through `path` for it.
+std::optional<UnreadableField> findUnreadable(const QString& path, const NumberColumnsOf& columnsOf, bool merged)
 {
     Platform::Utf8LineReader reader;
     reader.Open(path);
@@ -741,9 +744,7 @@ std::optional<UnreadableField> findUnreadable(const QString& path, const QString
             QStringList header;
             for (std::string_view f : fields)
                 header << Platform::Utf8::ToQString(f);
-            for (const QString& name : names)
-                if (const qsizetype at = header.indexOf(name); at >= 0 && at <= upTo)
-                    columns.emplace_back(int(at), name);
+            columns = columnsOf(header);
             std::sort(columns.begin(), columns.end());
             if (columns.empty())
                 return std::nullopt;
@@ -765,17 +766,35 @@ std::optional<UnreadableField> findUnreadable(const QString& path, const QString
 void logUnreadable(const QStringList& sources, const QString& dataPath, const QStringList& header,
                    const std::vector<int>& numberColumns, bool merged, int upTo)
 {
-    QStringList names;
-    for (const int c : numberColumns)
-        if (c < header.size() && !names.contains(header[c]))
-            names << header[c];
     std::optional<UnreadableField> found;
     try {
         if (sources.isEmpty()) {
-            found = findUnreadable(dataPath, names, merged, upTo);
+            // the columns that were read, lines read up to `upTo`
+            found = findUnreadable(
+                dataPath,
+                [&](const QStringList&) {
+                    std::vector<std::pair<int, QString>> columns;
+                    for (const int c : numberColumns)
+                        if (c <= upTo)
+                            columns.emplace_back(c, header.value(c));
+                    return columns;
+                },
+                merged);
         } else {
+            // the same names where each chosen file's header first has them
+            QStringList names;
+            for (const int c : numberColumns)
+                if (c < header.size() && !names.contains(header[c]))
+                    names << header[c];
+            const NumberColumnsOf byName = [&names](const QStringList& own) {
+                std::vector<std::pair<int, QString>> columns;
+                for (const QString& name : names)
+                    if (const qsizetype at = own.indexOf(name); at >= 0)
+                        columns.emplace_back(int(at), name);
+                return columns;
+            };
             for (const QString& source : sources)
-                if ((found = findUnreadable(source, names, false, INT_MAX)))
+                if ((found = findUnreadable(source, byName, false)))
                     break;
         }
     } catch (const std::exception&) {

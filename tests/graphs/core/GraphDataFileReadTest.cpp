@@ -265,6 +265,8 @@ TEST(ReadDataFile, AFileWhoseNumbersReadAsZeroIsNamedInOneLogLine)
          "the first is \"n/a\" on line 5, column 3 (VOL)."},
         {"a column not chosen is not read", "Year BA Note\n2000 1,5 n/a\n", Shape::simpleGraph, {{var("BA", 1)}}, ""},
         {"the year is read by its own rule", "Year BA\n2000.5 1,5\n", Shape::simpleGraph, {{var("BA", 1)}}, ""},
+        {"a name twice in the header", "Year BA BA\n2000 1,5 x\n", Shape::simpleGraph, {{var("BA", 2)}},
+         "the first is \"x\" on line 2, column 3 (BA)."},
         {"stratified", "Year Plot$ Species& BA\n2000 P1 Oak 1 234,5\n2005 P1 Oak 3,5.1\n", Shape::stratifiedGraph,
          withCategory, "the first is \"3,5.1\" on line 3, column 4 (BA)."},
     };
