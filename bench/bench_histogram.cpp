@@ -8,6 +8,7 @@
 // and a file of many diameter classes. The pandas rows are skipped when pandas is not installed.
 #include "BenchMain.h"
 #include "BenchMemory.h"
+#include "BenchPeers.h"
 #include "DataUtilities.h"
 #include "HistogramDisplayData.h"
 #include "HistogramGraph.h"
@@ -121,21 +122,6 @@ void BM_HistogramMergeReadAverage(benchmark::State& state)
     state.counters["peak_MB"] = double(peakDelta) / 1024.0;
 }
 
-// A python3 that has pandas, or nothing.
-QString pandasPython()
-{
-    static const QString python = [] {
-        for (const QString& candidate : {QString("/usr/bin/python3"), QString("python3")}) {
-            QProcess probe;
-            probe.start(candidate, {"-c", "import pandas"});
-            if (probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-                return candidate;
-        }
-        return QString();
-    }();
-    return python;
-}
-
 // Runs a side as a process of its own on the folder, once per iteration: the wall time from its
 // start to its end, the seconds it measured itself and its answer.
 void RunProcess(benchmark::State& state, const QString& program, const QStringList& arguments, Run& whole, Run* inProcess)
@@ -181,13 +167,13 @@ void BM_HistogramWholeProcess(benchmark::State& state)
 void BM_PandasHistogramReadGroupBy(benchmark::State& state)
 {
     const QString script = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/pandas_histogram.py";
-    if (pandasPython().isEmpty()) {
+    if (Bench::PandasPython().isEmpty()) {
         state.SkipWithError("pandas is not installed");
         for (auto _ : state) {
         }
         return;
     }
-    RunProcess(state, pandasPython(), {script, folder().path()}, runs()["pandas whole process"],
+    RunProcess(state, Bench::PandasPython(), {script, folder().path()}, runs()["pandas whole process"],
                &runs()["pandas in process"]);
 }
 
