@@ -108,6 +108,13 @@ inline double Median(std::vector<double> v)
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// The middle value, the upper of the two for an even count (what Median averages); 0 for none.
+inline double UpperMedian(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 // Seconds per figure ("polars process/0"), for the pairs printed at the end.
 class Figures {
 public:

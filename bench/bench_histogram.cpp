@@ -95,14 +95,6 @@ std::map<std::string, Run>& runs()
     return r;
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_HistogramMergeReadAverage(benchmark::State& state)
 {
     const QStringList list = files();
@@ -286,7 +278,8 @@ bool sameAnswers()
 
 void printRatio(const char* what, const char* ours, const char* peer, const char* goal)
 {
-    const double a = median(runs()[ours].seconds), b = median(runs()[peer].seconds);
+    const double a = Bench::UpperMedian(runs()[ours].seconds);
+    const double b = Bench::UpperMedian(runs()[peer].seconds);
     if (a > 0 && b > 0)
         std::printf("%s: ours %.1f ms / pandas %.1f ms = %.2f%s\n", what, 1000 * a, 1000 * b, a / b, goal);
 }

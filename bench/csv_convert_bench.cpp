@@ -3,6 +3,7 @@
 // conversion's writing and its flush to disk included; and the conversion's peak memory on a
 // small and a large file. Checks that the conversion wrote a line for each record the parse
 // found; prints the conversion's time over the bare parse's.
+#include "BenchPeers.h"
 #include "CsvConverter.h"
 
 #include <benchmark/benchmark.h>
@@ -94,14 +95,6 @@ std::map<std::pair<std::string, int>, std::vector<double>>& times()
 {
     static std::map<std::pair<std::string, int>, std::vector<double>> t;
     return t;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // The block size the converter reads (BlockSize in app/CsvConverter.cpp).
@@ -204,7 +197,7 @@ void BM_ConvertAndParseInTurns(benchmark::State& state)
         g_turnRatios.push_back((wallSeconds() - t1) / (t1 - t0));
     }
     checkSameWork(state, parsed, out);
-    state.counters["median_ratio"] = median(g_turnRatios);
+    state.counters["median_ratio"] = Bench::UpperMedian(g_turnRatios);
 }
 
 void BM_ConvertCSV(benchmark::State& state)
@@ -238,14 +231,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double convert = median(times()[{"convert", 200}]), bare = median(times()[{"parse", 200}]);
+    const double convert = Bench::UpperMedian(times()[{"convert", 200}]);
+    const double bare = Bench::UpperMedian(times()[{"parse", 200}]);
     if (convert > 0 && bare > 0)
         std::printf("conversion / bare parse, 64 KB blocks, 200 MB, wall: %.3f (%.3f s / %.3f s; goal: at most 1.2)\n",
                     convert / bare, convert, bare);
     if (!g_turnRatios.empty()) {
         const auto [low, high] = std::minmax_element(g_turnRatios.begin(), g_turnRatios.end());
         std::printf("conversion / bare parse in turns, 64 KB blocks, 20 MB, wall: %.3f (median of %zu turns, %.3f-%.3f; goal: at most 1.2)\n",
-                    median(g_turnRatios), g_turnRatios.size(), *low, *high);
+                    Bench::UpperMedian(g_turnRatios), g_turnRatios.size(), *low, *high);
     }
     if (g_mismatch)
         std::fprintf(stderr, "MISMATCH: the conversion and the bare parse did not do the same work\n");
