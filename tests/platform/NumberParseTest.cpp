@@ -13,17 +13,28 @@ using Platform::Number::Parser;
 
 namespace {
 const std::optional<double> no;
+
+// A text read as a number in one locale, and the number it must give (none: no number).
+struct LocaleCase {
+    QLocale::Language language;
+    QLocale::Territory territory;
+    const char* text;
+    std::optional<double> want;
+};
+
+void expectRead(const LocaleCase& c, const std::optional<double>& got)
+{
+    const std::string where = QLocale(c.language, c.territory).name().toStdString();
+    EXPECT_EQ(got.has_value(), c.want.has_value()) << c.text << " in " << where;
+    if (got && c.want) {
+        EXPECT_DOUBLE_EQ(*got, *c.want) << c.text << " in " << where;
+    }
 }
+} // namespace
 
 TEST(NumberParse, DoublesByTheLocaleRules)
 {
-    struct Case {
-        QLocale::Language language;
-        QLocale::Territory territory;
-        const char* text;
-        std::optional<double> want;
-    };
-    const Case cases[] = {
+    const LocaleCase cases[] = {
         // point decimal, comma group: the group separator is skipped in the integral digits
         {QLocale::English, QLocale::UnitedStates, "1.5", 1.5},
         {QLocale::English, QLocale::UnitedStates, "1,5", 15.0},
@@ -59,14 +70,10 @@ TEST(NumberParse, DoublesByTheLocaleRules)
         {QLocale::German, QLocale::Germany, "1.5", 15.0},
         {QLocale::German, QLocale::Germany, "1,5", 1.5},
     };
-    for (const Case& c : cases) {
+    for (const LocaleCase& c : cases) {
         const Parser parser(QLocale(c.language, c.territory));
         const QString text = QString::fromUtf8(c.text);
-        const auto got = parser.ToDouble(QStringView(text));
-        EXPECT_EQ(got.has_value(), c.want.has_value()) << c.text << " in " << QLocale(c.language, c.territory).name().toStdString();
-        if (got && c.want) {
-            EXPECT_DOUBLE_EQ(*got, *c.want) << c.text;
-        }
+        expectRead(c, parser.ToDouble(QStringView(text)));
     }
 }
 
@@ -74,13 +81,7 @@ TEST(NumberParse, FileNumbersInTheLocaleOrWithADecimalPoint)
 {
     // What a program writes into a file: the user's locale first; where the locale cannot read
     // the field, a plain number with a decimal point.
-    struct Case {
-        QLocale::Language language;
-        QLocale::Territory territory;
-        const char* text;
-        std::optional<double> want;
-    };
-    const Case cases[] = {
+    const LocaleCase cases[] = {
         {QLocale::French, QLocale::France, "12.5", 12.5},
         {QLocale::French, QLocale::France, "12,5", 12.5},
         {QLocale::French, QLocale::France, "1.234", 1.234},
@@ -109,14 +110,9 @@ TEST(NumberParse, FileNumbersInTheLocaleOrWithADecimalPoint)
         {QLocale::English, QLocale::UnitedStates, "12,5.5", 125.5},
         {QLocale::English, QLocale::UnitedStates, "1 234,5", no},
     };
-    for (const Case& c : cases) {
-        const QLocale locale(c.language, c.territory);
-        const Parser parser(locale);
-        const auto got = parser.ToDoubleOrPlain(c.text);
-        EXPECT_EQ(got.has_value(), c.want.has_value()) << c.text << " in " << locale.name().toStdString();
-        if (got && c.want) {
-            EXPECT_DOUBLE_EQ(*got, *c.want) << c.text << " in " << locale.name().toStdString();
-        }
+    for (const LocaleCase& c : cases) {
+        const Parser parser(QLocale(c.language, c.territory));
+        expectRead(c, parser.ToDoubleOrPlain(c.text));
     }
 }
 
