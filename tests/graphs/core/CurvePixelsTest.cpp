@@ -1,4 +1,5 @@
 #include "CurvePixels.h"
+#include "Pixels.h"
 
 #include <QImage>
 #include <QPainter>
@@ -42,15 +43,6 @@ QImage filled(const std::vector<std::vector<QPointF>>& lines, const QRect& clip)
     p.setClipRect(QRectF(clip));
     pixels.Fill(p, QColor(200, 0, 0), 0, 0);
     return img;
-}
-
-int differingPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return n;
 }
 
 struct Case {
@@ -137,7 +129,7 @@ TEST(CurvePixelsTest, LightsTheSamePixelsAsTheRasterEngine)
                 continue;
             }
             const QImage qt = strokedByQt(lines, clip);
-            EXPECT_EQ(differingPixels(qt, filled(lines, clip)), 0) << c.name << " clip " << clip.width();
+            EXPECT_EQ(TestUtil::differingPixels(qt, filled(lines, clip)), 0) << c.name << " clip " << clip.width();
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "GraphData.h"
 #include "HistogramDisplayData.h"
 #include "HistogramGraph.h"
+#include "Pixels.h"
 #include "RecordingSurface.h"
 #include "TestUtil.h"
 
@@ -259,15 +260,6 @@ QImage picture(const HistogramDisplayData& cell, QSize size, bool errorBars, boo
     return image;
 }
 
-int differingPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return n;
-}
-
 } // namespace
 
 TEST(HistogramGraph, ASolidFillLightsThePixelsOfOneLinePerRow)
@@ -312,7 +304,7 @@ TEST(HistogramGraph, ASolidFillLightsThePixelsOfOneLinePerRow)
             std::vector<HistogramGraph::Bar> rectangles, lines;
             const QImage filled = picture(*cell, c.size, c.errorBars, false, &rectangles);
             const QImage lined = picture(*cell, c.size, c.errorBars, true, &lines);
-            EXPECT_EQ(differingPixels(filled, lined), 0);
+            EXPECT_EQ(TestUtil::differingPixels(filled, lined), 0);
             int asRectangles = 0, drawn = 0;
             for (size_t k = 0; k < rectangles.size(); ++k) {
                 drawn += rectangles[k].drawn && rectangles[k].top < c.size.height() - 62; // above the axis
