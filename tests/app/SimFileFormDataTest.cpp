@@ -82,6 +82,26 @@ protected:
         sims = {"S1", "m.exe", "a.txt\n\nb.csv\n", "", "out1\n", "S2", "m.exe", "c.txt\n", "t.txt\n", ""};
         comments = {{comment("S1", 2, 1, "b.csv", "check")}, {}};
     }
+    // The delivered label table: every dialog applies it to every registered window when it is
+    // made. The test's end loads the labels of an empty folder again (none).
+    void loadDeliveredLabels()
+    {
+        TestUtil::ScopedCurrentDir here(QStringLiteral(BRANTIX_SOURCE_DIR "/resources"));
+        Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+        labelsLoaded = true;
+    }
+    void TearDown() override
+    {
+        if (labelsLoaded) {
+            QTemporaryDir noLabels;
+            TestUtil::ScopedCurrentDir empty(noLabels.path());
+            Languages::LoadLabelsByLanguage(QStringLiteral("English"));
+        }
+        ProjectEditingTest::TearDown();
+    }
+
+private:
+    bool labelsLoaded = false;
 };
 
 TEST_F(SimFileFormDataTest, ListsEverySimulationWithNumberedLinesAndTheEditItems)
@@ -247,12 +267,7 @@ TEST_F(SimFileFormDataTest, EditingShowsTheEntriesAsStoredAndATakenNameAgain)
 
 TEST_F(SimFileFormDataTest, TheCaptionStaysOnTheProjectWhileSimulationsAreEdited)
 {
-    // The delivered label table: every dialog applies it to every registered window when it is made.
-    QTemporaryDir noLabels;
-    {
-        TestUtil::ScopedCurrentDir here(QStringLiteral(BRANTIX_SOURCE_DIR "/resources"));
-        Languages::LoadLabelsByLanguage(QStringLiteral("English"));
-    }
+    loadDeliveredLabels();
     twoSimulations();
     open();
     dialogs.execAnswers.push_back(addSimulation("S3", "a.txt"));
@@ -261,8 +276,6 @@ TEST_F(SimFileFormDataTest, TheCaptionStaysOnTheProjectWhileSimulationsAreEdited
     dialogs.execAnswers.push_back(onDialog([](SimFileForm& d) { d.simfileBtnCancel_Click(); }));
     editor->editSimulation(1);
     EXPECT_EQ(editor->windowTitle(), QString("Project : trial"));
-    TestUtil::ScopedCurrentDir empty(noLabels.path());
-    Languages::LoadLabelsByLanguage(QStringLiteral("English"));
 }
 
 // The drop-down names every simulation in order after each change of the project: growing,
@@ -270,11 +283,7 @@ TEST_F(SimFileFormDataTest, TheCaptionStaysOnTheProjectWhileSimulationsAreEdited
 // own simulation, and the drop-down keeps its place, its name and its language entry.
 TEST_F(SimFileFormDataTest, TheEditDropDownFollowsEveryChangeOfTheProject)
 {
-    // The delivered label table, applied to every registered window whenever a dialog is made.
-    {
-        TestUtil::ScopedCurrentDir here(QStringLiteral(BRANTIX_SOURCE_DIR "/resources"));
-        Languages::LoadLabelsByLanguage(QStringLiteral("English"));
-    }
+    loadDeliveredLabels();
     twoSimulations();
     open();
     dialogs.execAnswers.push_back(addSimulation("S3", "a.txt"));
