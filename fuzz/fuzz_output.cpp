@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <string_view>
 #include <stdexcept>
 
 using namespace Kelvo;
@@ -94,11 +93,6 @@ bool sameRows(const InputDataLine& a, const InputDataLine& b)
     return true;
 }
 
-std::string_view bytesOf(const QString& s)
-{
-    return {reinterpret_cast<const char*>(s.constData()), size_t(s.size()) * sizeof(QChar)};
-}
-
 // The groups of the rows in one part on one worker, against parts of a few rows on several.
 void compareParts(const InputDataLine& data)
 {
@@ -106,19 +100,8 @@ void compareParts(const InputDataLine& data)
     const auto compute = [&](StratumAverage& average, size_t partSize) {
         for (size_t start = 0; start < items.size(); start += partSize) {
             StratumAverage::Part& part = average.NewPart();
-            for (size_t r = start; r < std::min(items.size(), start + partSize); ++r) {
-                const InputDataLine::Item& item = items[r];
-                StratumAverage::Row row;
-                row.key[0] = bytesOf(item.ThirdStratVar);
-                row.key[1] = bytesOf(item.Plot_ID);
-                row.key[2] = bytesOf(item.plot);
-                row.key[3] = bytesOf(item.species);
-                row.year = item.year;
-                row.var = item.var;
-                for (int s = 0; s < InputDataLine::SlotCount; ++s)
-                    row.vars[s] = item.Var(s + 1);
-                part.Add(row);
-            }
+            for (size_t r = start; r < std::min(items.size(), start + partSize); ++r)
+                part.Add(InputDataLine::StratumRow(items[r]));
         }
         return average.Compute();
     };

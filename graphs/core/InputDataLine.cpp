@@ -228,6 +228,20 @@ std::string_view keyBytes(const QString& s)
 
 } // namespace
 
+StratumAverage::Row InputDataLine::StratumRow(const Item& item)
+{
+    StratumAverage::Row row;
+    row.key[0] = keyBytes(item.ThirdStratVar);
+    row.key[1] = keyBytes(item.Plot_ID);
+    row.key[2] = keyBytes(item.plot);
+    row.key[3] = keyBytes(item.species);
+    row.year = item.year;
+    row.var = item.var;
+    for (int s = 0; s < SlotCount; ++s)
+        row.vars[s] = item.*StratifiedVars[s];
+    return row;
+}
+
 void InputDataLine::ComputeStratifiedAverage()
 {
     const size_t rows = itemList.size();
@@ -242,19 +256,8 @@ void InputDataLine::ComputeStratifiedAverage()
     }
     starts.push_back(rows);
     Workers::Parallel(workers, [&](int w) {
-        for (size_t r = starts[size_t(w)]; r < starts[size_t(w) + 1]; ++r) {
-            const Item& item = itemList[r];
-            StratumAverage::Row row;
-            row.key[0] = keyBytes(item.ThirdStratVar);
-            row.key[1] = keyBytes(item.Plot_ID);
-            row.key[2] = keyBytes(item.plot);
-            row.key[3] = keyBytes(item.species);
-            row.year = item.year;
-            row.var = item.var;
-            for (int s = 0; s < SlotCount; ++s)
-                row.vars[s] = item.*StratifiedVars[s];
-            parts[size_t(w)]->Add(row);
-        }
+        for (size_t r = starts[size_t(w)]; r < starts[size_t(w) + 1]; ++r)
+            parts[size_t(w)]->Add(StratumRow(itemList[r]));
     });
     std::vector<Item> averaged;
     const std::vector<StratumAverage::Result> groups = average.Compute();

@@ -1,6 +1,7 @@
 #pragma once
 #include "GraphDetails.h"
 #include "LineRows.h"
+#include "StratumAverage.h"
 
 #include <QHash>
 #include <QList>
@@ -90,6 +91,9 @@ public:
     // One row per stratum, category value and year, in order of first appearance: mean and
     // population deviation of `var` and of var1 .. var5.
     void ComputeStratifiedAverage();
+    // The row the stratified average takes of one item: its four texts as keys (their UTF-16
+    // code units, alive as long as the item), its year, `var` and var1 .. var5.
+    static StratumAverage::Row StratumRow(const Item& item);
 
     // --- the stratum index ---
     // Every level in order of first appearance.
