@@ -20,7 +20,6 @@ namespace {
 
 using LineRows::SimpleDevs;
 using LineRows::SimpleVars;
-using LineRows::StratifiedVars;
 
 // The user's collation, made again when the default locale changes.
 const QCollator& collator()
@@ -221,26 +220,7 @@ namespace {
 // From this many rows the work is shared by threads.
 constexpr size_t ParallelRows = 50000;
 
-std::string_view keyBytes(const QString& s)
-{
-    return {reinterpret_cast<const char*>(s.constData()), size_t(s.size()) * sizeof(QChar)};
-}
-
 } // namespace
-
-StratumAverage::Row InputDataLine::StratumRow(const Item& item)
-{
-    StratumAverage::Row row;
-    row.key[0] = keyBytes(item.ThirdStratVar);
-    row.key[1] = keyBytes(item.Plot_ID);
-    row.key[2] = keyBytes(item.plot);
-    row.key[3] = keyBytes(item.species);
-    row.year = item.year;
-    row.var = item.var;
-    for (int s = 0; s < SlotCount; ++s)
-        row.vars[s] = item.*StratifiedVars[s];
-    return row;
-}
 
 void InputDataLine::ComputeStratifiedAverage()
 {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace Kelvo {
@@ -93,7 +94,19 @@ public:
     void ComputeStratifiedAverage();
     // The row the stratified average takes of one item: its four texts as keys (their UTF-16
     // code units, alive as long as the item), its year, `var` and var1 .. var5.
-    static StratumAverage::Row StratumRow(const Item& item);
+    static StratumAverage::Row StratumRow(const Item& item)
+    {
+        StratumAverage::Row row;
+        row.key[0] = KeyBytes(item.ThirdStratVar);
+        row.key[1] = KeyBytes(item.Plot_ID);
+        row.key[2] = KeyBytes(item.plot);
+        row.key[3] = KeyBytes(item.species);
+        row.year = item.year;
+        row.var = item.var;
+        for (int s = 0; s < SlotCount; ++s)
+            row.vars[s] = item.*LineRows::StratifiedVars[s];
+        return row;
+    }
 
     // --- the stratum index ---
     // Every level in order of first appearance.
@@ -122,6 +135,11 @@ public:
                                                         GraphDetails::GraphTypeComputation TypeComputation);
 
 private:
+    static std::string_view KeyBytes(const QString& s)
+    {
+        return {reinterpret_cast<const char*>(s.constData()), size_t(s.size()) * sizeof(QChar)};
+    }
+
     struct YearGroup {
         std::vector<int> rows; // indexes into itemList
         QStringList species;
