@@ -3,6 +3,7 @@
 // over that of a worker's line (wall clock per line, median of the iterations), and fails when
 // the two did not put the same lines into the log.
 #include "BenchMain.h"
+#include "BenchPeers.h"
 #include "KelvoMainForm.h"
 #include "Trace.h"
 
@@ -40,14 +41,6 @@ bool logHolds(const QListWidget& log, int n, std::string& why)
 }
 
 std::vector<std::string> g_mismatches;
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Nanoseconds per line of each iteration, for the ratio printed at the end.
 std::vector<double> g_workerNs, g_uiNs;
@@ -89,7 +82,7 @@ void BM_LogLinesFromWorker(benchmark::State& state)
         }
     }
     state.counters["longest_ui_step_ms"] = longest;
-    state.counters["ns_per_line"] = median(g_workerNs);
+    state.counters["ns_per_line"] = Bench::UpperMedian(g_workerNs);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_LogLinesFromWorker)->Arg(Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -120,7 +113,7 @@ void BM_LogLinesOnUiThread(benchmark::State& state)
             break;
         }
     }
-    state.counters["ns_per_line"] = median(g_uiNs);
+    state.counters["ns_per_line"] = Bench::UpperMedian(g_uiNs);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_LogLinesOnUiThread)->Arg(Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -130,7 +123,7 @@ BENCHMARK(BM_LogLinesOnUiThread)->Arg(Lines)->Unit(benchmark::kMillisecond)->Ite
 int main(int argc, char** argv)
 {
     RunBenchmarksWithQt(argc, argv);
-    const double worker = median(g_workerNs), ui = median(g_uiNs);
+    const double worker = Bench::UpperMedian(g_workerNs), ui = Bench::UpperMedian(g_uiNs);
     if (worker > 0 && ui > 0)
         std::printf("UI-thread line / worker line, %d lines each: %.2f (%.0f ns / %.0f ns per line; goal: at most 5)\n",
                     Lines, ui / worker, ui, worker);

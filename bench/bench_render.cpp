@@ -3,6 +3,7 @@
 // CPU time of a repaint, its threads included, case by case) and fails when another shape costs
 // more, or when the curve pixels and the painter do not draw it alike.
 #include "BenchMain.h"
+#include "BenchPeers.h"
 #include "GraphData.h"
 #include "LineGraph.h"
 
@@ -103,12 +104,6 @@ void drawFrames(benchmark::State& state, int rows, int pattern, Shape shape, boo
     state.SetLabel(label);
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void BM_Render100kDashed(benchmark::State& state) { drawFrames(state, 100000, -1, Shape::Smooth); }
 void BM_Render100kSolid(benchmark::State& state) { drawFrames(state, 100000, 0, Shape::Smooth); }
 void BM_Render100kSmallStepsDashed(benchmark::State& state) { drawFrames(state, 100000, -1, Shape::SmallSteps); }
@@ -163,7 +158,7 @@ int main(int argc, char** argv)
     std::string costliest;
     double most = -1, worst = -1;
     for (const auto& [label, seconds] : g_seconds) {
-        const double m = median(seconds);
+        const double m = Bench::UpperMedian(seconds);
         std::printf("%-70s %8.2f ms (CPU, median)\n", label.c_str(), m * 1e3);
         if (label.find("worst") != std::string::npos)
             worst = std::max(worst, m);

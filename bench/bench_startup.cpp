@@ -2,6 +2,8 @@
 // empty Qt main window with a menu and a list (peers/startup_peer.cpp) in the same run, the two
 // started in turn. Each start is a new process; both show their window on the offscreen platform
 // and leave as soon as it is exposed.
+#include "BenchPeers.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -70,12 +72,6 @@ std::string besideThis(const char* name)
     return QFileInfo(QString::fromStdString(programPath)).absolutePath().toStdString() + "/" + name;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // The program and the empty window start in turn, first one then the other, so that the
 // machine's load moves both alike; an iteration's time is the program's start.
 void BM_StartMainWindowBesideEmptyQtMainWindow(benchmark::State& state)
@@ -103,7 +99,7 @@ void BM_StartMainWindowBesideEmptyQtMainWindow(benchmark::State& state)
         for (const int which : {0, 1})
             timesOf[which].push_back(s[which]);
     }
-    state.counters["empty_window_ms"] = median(timesOf[1]) * 1e3;
+    state.counters["empty_window_ms"] = Bench::Median(timesOf[1]) * 1e3;
 }
 
 } // namespace
@@ -122,8 +118,8 @@ int main(int argc, char** argv)
         std::sort(t.begin(), t.end());
     if (!timesOf[0].empty() && !timesOf[1].empty())
         std::printf("start-up: %.1f ms (%.1f-%.1f) against the empty window's %.1f ms (%.1f-%.1f): ratio %.2f\n",
-                    median(timesOf[0]) * 1e3, timesOf[0].front() * 1e3, timesOf[0].back() * 1e3,
-                    median(timesOf[1]) * 1e3, timesOf[1].front() * 1e3, timesOf[1].back() * 1e3,
-                    median(timesOf[0]) / median(timesOf[1]));
+                    Bench::Median(timesOf[0]) * 1e3, timesOf[0].front() * 1e3, timesOf[0].back() * 1e3,
+                    Bench::Median(timesOf[1]) * 1e3, timesOf[1].front() * 1e3, timesOf[1].back() * 1e3,
+                    Bench::Median(timesOf[0]) / Bench::Median(timesOf[1]));
     return 0;
 }
