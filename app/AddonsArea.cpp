@@ -48,6 +48,7 @@ QString startFailure(Started kind, const QString& program, QString reason)
     reason.remove(QRegularExpression(QStringLiteral("^exec\\w*: ")));
     const bool missing = !QFileInfo(program).isFile();
     QString english, french;
+    bool namesFile = false; // the text has a third place, for the file's name
     switch (kind) {
     case Started::Extension:
         english = QStringLiteral("The extension program \"%1\" could not be started (%2). ");
@@ -63,6 +64,7 @@ QString startFailure(Started kind, const QString& program, QString reason)
         english = QStringLiteral("The SVS program \"%1\" could not be started (%2). ");
         french = QStringLiteral("Le programme SVS \"%1\" n'a pas pu \u00EAtre lanc\u00E9 (%2). ");
         if (missing) {
+            namesFile = true;
             english += QStringLiteral("Check the SVS folder under Visual add-ons > SVS > Setup...: it must hold %3.");
             french += QStringLiteral("V\u00E9rifiez le dossier SVS dans Modules de visualisation > SVS > Configuration... : "
                                      "il doit contenir %3.");
@@ -72,6 +74,7 @@ QString startFailure(Started kind, const QString& program, QString reason)
         english = QStringLiteral("The QGIS script \"%1\" could not be started (%2). ");
         french = QStringLiteral("Le script QGIS \"%1\" n'a pas pu \u00EAtre lanc\u00E9 (%2). ");
         if (missing) {
+            namesFile = true;
             english += QStringLiteral("Check the QGIS folder under QGIS > Setup...: its \"bin\" folder must hold %3.");
             french += QStringLiteral("V\u00E9rifiez le dossier QGIS dans QGIS > Configuration... : son dossier \u00AB bin \u00BB "
                                      "doit contenir %3.");
@@ -83,8 +86,12 @@ QString startFailure(Started kind, const QString& program, QString reason)
         french += QStringLiteral("V\u00E9rifiez que c'est bien un programme et qu'il peut \u00EAtre ex\u00E9cut\u00E9 "
                                  "(droit d'ex\u00E9cution).");
     }
-    const QString name = Platform::Path::GetFileName(program);
-    return LanguageHelper::FrenchIfFrancais(english, french).arg(program, reason, name);
+    // The file's name goes only into a text with a place for it: one value more than a text has
+    // places makes Qt warn.
+    const QString text = LanguageHelper::FrenchIfFrancais(english, french);
+    if (!namesFile)
+        return text.arg(program, reason);
+    return text.arg(program, reason, Platform::Path::GetFileName(program));
 }
 
 } // namespace

@@ -52,6 +52,23 @@ QStringList arguments(const QString& program)
     return args;
 }
 
+// The warnings Qt writes while it lives (a text given more values than it has places, for one).
+class WarningsSeen {
+public:
+    WarningsSeen() { s_seen = this; m_previous = qInstallMessageHandler(&WarningsSeen::handle); }
+    ~WarningsSeen() { qInstallMessageHandler(m_previous); s_seen = nullptr; }
+    QStringList texts;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg && s_seen)
+            s_seen->texts << text;
+    }
+    static inline WarningsSeen* s_seen = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
 QString recorded(const QString& program, const QString& key)
 {
     for (const QString& line : record(program))
@@ -228,8 +245,10 @@ TEST_F(AddonsTest, AnExtensionThatCannotStartIsNamedWithWhatToCheck)
     };
     for (const Case& c : cases) {
         LanguageScope lng(c.language);
+        WarningsSeen warnings;
         form->findChild<QMenu*>("runToolStripMenuItem")->actions().at(c.item)->trigger();
         EXPECT_EQ(dialogs->messages.back().text, c.text.arg(form->findChild<QMenu*>("runToolStripMenuItem")->actions().at(c.item)->objectName()));
+        EXPECT_EQ(warnings.texts, QStringList()) << c.language.toStdString();
     }
     EXPECT_EQ(dialogs->messages.size(), std::size(cases));
 }
@@ -372,8 +391,10 @@ TEST_F(SvsTest, AViewerThatCannotStartIsNamedWithWhatToCheck)
     };
     for (const Case& c : cases) {
         LanguageScope lng(c.language);
+        WarningsSeen warnings;
         form->SVSStartToolStripMenuItem1_Click();
         EXPECT_EQ(dialogs->messages.back().text, c.text.arg(viewer));
+        EXPECT_EQ(warnings.texts, QStringList()) << c.language.toStdString();
     }
     // The files were written before the start failed.
     EXPECT_TRUE(QFileInfo::exists(inCwd("SVS/Year0.SVS")));
