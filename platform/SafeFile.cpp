@@ -4,6 +4,10 @@
 
 #include <QSaveFile>
 
+#if defined(__linux__)
+#include <fcntl.h>
+#endif
+
 namespace Platform {
 
 struct SafeFile::Impl {
@@ -12,6 +16,8 @@ struct SafeFile::Impl {
     {
     }
     QSaveFile file;
+    // bytes written so far, where the next write lands
+    qint64 written = 0;
 };
 
 SafeFile::SafeFile(const QString& path)
@@ -65,6 +71,15 @@ bool SafeFile::writeThrough(const char* data, qint64 size)
         }
         at += n;
     }
+#if defined(__linux__)
+    // Large pieces start on their way to the disk at once, so that the flush at commit has
+    // little left to wait for. This only starts the writeback: the flush still decides, and
+    // reports any failure of it.
+    if (size >= BufferSize)
+        if (const int fd = d->file.handle(); fd >= 0)
+            (void)sync_file_range(fd, d->written, size, SYNC_FILE_RANGE_WRITE);
+#endif
+    d->written += size;
     return true;
 }
 
