@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -91,8 +92,11 @@ bool ExportSvsTreeLists(Trees& trees, const SVSSetup::InfoTrees& selection, cons
             const QString target = Platform::Path::Combine(folder, SVSTrees::YearFileName(year));
             const QString line = SVSTrees::IndexLine(selection.Plot_ID, selection.Plot, year);
             index << line;
-            if (!files.isEmpty() && files.back().target == target) {
-                files.back().indexLines << line; // the same year twice: one file
+            // The same year twice: one file, listed twice.
+            const auto same = std::find_if(files.begin(), files.end(),
+                                           [&](const StagedFile& f) { return f.target == target; });
+            if (same != files.end()) {
+                same->indexLines << line;
                 continue;
             }
             refuseFolderInTheWay(target);

@@ -263,6 +263,16 @@ TEST(TreesTest, ExportWritesEveryChosenYearThenTheIndex)
                              "\"Plot_ID P1, Plot 1, Year 10.\" \"SVS/Year10.SVS\"\r\n";
     EXPECT_EQ(TestUtil::readBytes(dir.filePath(QStringLiteral("SVS/TreeListIndex.SVS"))), index);
 
+    // A year chosen twice, apart: its file is written once and listed twice.
+    sel.YearList = {0, 10, 0};
+    ASSERT_TRUE(Kelvo::ExportSvsTreeLists(t, sel, QStringLiteral("C:/ws/form.trf"), dir.path()));
+    EXPECT_EQ(TestUtil::readBytes(dir.filePath(QStringLiteral("SVS/Year0.SVS"))),
+              TestUtil::readBytes(TestUtil::fixture(QStringLiteral("svs/P1_1_Year0.SVS"))));
+    EXPECT_EQ(TestUtil::readBytes(dir.filePath(QStringLiteral("SVS/TreeListIndex.SVS"))),
+              index + "\"Plot_ID P1, Plot 1, Year 0.\" \"SVS/Year0.SVS\"\r\n");
+    sel.YearList = {0, 10};
+    ASSERT_TRUE(Kelvo::ExportSvsTreeLists(t, sel, QStringLiteral("C:/ws/form.trf"), dir.path()));
+
     // A year without a tree: nothing is written, the earlier export stays whole.
     QFile::remove(dir.filePath(QStringLiteral("SVS/Year10.SVS")));
     sel.YearList = {10, 15};
