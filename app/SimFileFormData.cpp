@@ -18,7 +18,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <stdexcept>
 
 namespace Kelvo {
 namespace {
@@ -251,9 +250,7 @@ void SimFileFormData::simdatatoolstripAdd_Click()
 void SimFileFormData::editSimulation(int p)
 {
     AppGlobals::Guard(this, [&] {
-        const qsizetype first = qsizetype(p - 1) * EntryCount;
-        if (p < 1 || first + EntryCount > m_project->simulations().size())
-            throw std::runtime_error("Index was out of range. Must be non-negative and less than the size of the collection.");
+        // Throws, with the range message, when the project has no such simulation.
         const Simulation simulation = m_project->simulation(p - 1);
         SimFileForm dialog(this);
         dialog.setSelectedDirectory(_SelectedDirectory);
