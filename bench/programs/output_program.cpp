@@ -4,6 +4,7 @@
 // graph library only, so that the benchmark's own libraries do not load into the process measured.
 // Prints one line: seconds=<merge+read+average> rows=<data lines read> groups=<averaged rows>
 // sum_mean=<sum of the means> sum_std=<sum of the deviations> peak_kb=<peak RSS> base_kb=<RSS before>
+#include "../BenchMemory.h"
 #include "GraphDataFile.h"
 #include "InputDataLine.h"
 #include "MergedAverageFile.h"
@@ -16,29 +17,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <exception>
-#include <cstdlib>
 
 using namespace Kelvo;
-
-namespace {
-
-long statusKb(const char* key)
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    long kb = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, std::strlen(key)) == 0)
-            kb = std::atol(line + std::strlen(key));
-    std::fclose(f);
-    return kb;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -58,7 +39,7 @@ int main(int argc, char** argv)
         return GraphDataFile::VariableChoice{true, false, {lists[0], {lists[1][0]}, {lists[2][0]}}, "bench"};
     };
     QTemporaryDir merged; // the window's folder of its own
-    const long base = statusKb("VmRSS:");
+    const long base = Bench::StatusKb("VmRSS:");
     try {
         const auto t0 = std::chrono::steady_clock::now();
         const auto written = MergedAverageFile::MergeKept(files, MergedAverageFile::Variant::Line, merged.path());
@@ -82,7 +63,7 @@ int main(int argc, char** argv)
             sumStd += item.stddev;
         }
         std::printf("seconds=%.4f rows=%lld groups=%zu sum_mean=%.15e sum_std=%.15e peak_kb=%ld base_kb=%ld\n", seconds,
-                    rows, data.ItemList().size(), sumMean, sumStd, statusKb("VmHWM:"), base);
+                    rows, data.ItemList().size(), sumMean, sumStd, Bench::StatusKb("VmHWM:"), base);
         std::fflush(stdout);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
