@@ -21,8 +21,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -116,31 +114,28 @@ void BM_HistogramMergeReadAverage(benchmark::State& state)
 
 // Runs a side as a process of its own on the folder, once per iteration: the wall time from its
 // start to its end, the seconds it measured itself and its answer.
-void RunProcess(benchmark::State& state, const QString& program, const QStringList& arguments, Run& whole, Run* inProcess)
+void runProcesses(benchmark::State& state, const QString& program, const QStringList& arguments, Run& whole,
+                  Run* inProcess)
 {
-    const QRegularExpression line("seconds=([0-9.]+) rows=(\\d+) groups=(\\d+).* means=(\\S+) deviations=(\\S+)");
     for (auto _ : state) {
-        QProcess p;
-        QElapsedTimer timer;
-        timer.start();
-        p.start(program, arguments);
-        p.waitForFinished(600000);
-        const double wall = double(timer.nsecsElapsed()) / 1e9;
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
-        const auto m = line.match(out);
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !m.hasMatch()) {
-            state.SkipWithError(("the run failed: " + QString::fromUtf8(p.readAllStandardError())).toStdString().c_str());
+        const Bench::ProcessRun run = Bench::RunProcess(program, arguments);
+        QString error = run.error;
+        for (const char* key : {"seconds", "rows", "groups", "means", "deviations"})
+            if (error.isEmpty() && !run.values.count(QString::fromLatin1(key)))
+                error = program + " printed no " + key;
+        if (!error.isEmpty()) {
+            state.SkipWithError(("the run failed: " + error).toStdString().c_str());
             break;
         }
-        const Bench::HistogramAnswer answer{m.captured(2).toULongLong(), m.captured(3).toULongLong(),
-                                            m.captured(4).toDouble(), m.captured(5).toDouble()};
+        const Bench::HistogramAnswer answer{size_t(run.number("rows")), size_t(run.number("groups")),
+                                            run.number("means"), run.number("deviations")};
         whole.answer = answer;
-        whole.seconds.push_back(wall);
+        whole.seconds.push_back(run.wallSeconds);
         if (inProcess) {
             inProcess->answer = answer;
-            inProcess->seconds.push_back(m.captured(1).toDouble());
+            inProcess->seconds.push_back(run.number("seconds"));
         }
-        state.SetIterationTime(inProcess ? m.captured(1).toDouble() : wall);
+        state.SetIterationTime(inProcess ? run.number("seconds") : run.wallSeconds);
         state.counters["rows"] = double(answer.rows);
         state.counters["groups"] = double(answer.groups);
     }
@@ -151,7 +146,7 @@ QString besideThis(const QString& name) { return QCoreApplication::applicationDi
 // Ours started as a process of its own: start-up, merge, read, average, exit.
 void BM_HistogramWholeProcess(benchmark::State& state)
 {
-    RunProcess(state, besideThis("histogram_program"), {folder().path()}, runs()["ours whole process"], nullptr);
+    runProcesses(state, besideThis("histogram_program"), {folder().path()}, runs()["ours whole process"], nullptr);
 }
 
 // pandas as a process of its own: its start and imports included (the wall time, "whole process"),
@@ -165,8 +160,8 @@ void BM_PandasHistogramReadGroupBy(benchmark::State& state)
         }
         return;
     }
-    RunProcess(state, Bench::PandasPython(), {script, folder().path()}, runs()["pandas whole process"],
-               &runs()["pandas in process"]);
+    runProcesses(state, Bench::PandasPython(), {script, folder().path()}, runs()["pandas whole process"],
+                 &runs()["pandas in process"]);
 }
 
 // 20 category values x 50 times, one plot.
