@@ -40,8 +40,6 @@ bool logHolds(const QListWidget& log, int n, std::string& why)
     return true;
 }
 
-std::vector<std::string> g_mismatches;
-
 // Nanoseconds per line of each iteration, for the ratio printed at the end.
 std::vector<double> g_workerNs, g_uiNs;
 
@@ -76,7 +74,7 @@ void BM_LogLinesFromWorker(benchmark::State& state)
         g_workerNs.push_back(static_cast<double>(all.nsecsElapsed()) / n);
         std::string why;
         if (!logHolds(*form.findChild<QListWidget*>("lbLog"), n, why)) {
-            g_mismatches.push_back("worker: " + why);
+            Bench::Mismatches().push_back("worker: " + why);
             state.SkipWithError(why.c_str());
             break;
         }
@@ -108,7 +106,7 @@ void BM_LogLinesOnUiThread(benchmark::State& state)
         g_uiNs.push_back(static_cast<double>(all.nsecsElapsed()) / n);
         std::string why;
         if (!logHolds(*form.findChild<QListWidget*>("lbLog"), n, why)) {
-            g_mismatches.push_back("UI thread: " + why);
+            Bench::Mismatches().push_back("UI thread: " + why);
             state.SkipWithError(why.c_str());
             break;
         }
@@ -127,7 +125,5 @@ int main(int argc, char** argv)
     if (worker > 0 && ui > 0)
         std::printf("UI-thread line / worker line, %d lines each: %.2f (%.0f ns / %.0f ns per line; goal: at most 5)\n",
                     Lines, ui / worker, ui, worker);
-    for (const std::string& m : g_mismatches)
-        std::fprintf(stderr, "MISMATCH: %s\n", m.c_str());
-    return g_mismatches.empty() ? 0 : 1;
+    return Bench::ReportMismatches();
 }

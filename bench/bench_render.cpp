@@ -112,7 +112,6 @@ void BM_Render100kJagged(benchmark::State& state) { drawFrames(state, 100000, -1
 void BM_Render100kJaggedSolid(benchmark::State& state) { drawFrames(state, 100000, 0, Shape::Jagged); }
 void BM_Render100kWorstDashed(benchmark::State& state) { drawFrames(state, 100000, -1, Shape::Worst); }
 void BM_Render100kWorstSolid(benchmark::State& state) { drawFrames(state, 100000, 0, Shape::Worst); }
-std::vector<std::string> g_mismatches;
 
 QImage drawn(const Kelvo::GraphData& doc, bool curvePixels)
 {
@@ -132,8 +131,8 @@ void BM_Render100kWorstSolidPainter(benchmark::State& state)
     drawFrames(state, 100000, 0, Shape::Worst, false);
     const Kelvo::GraphData doc = makeDocument(100000, 0, Shape::Worst);
     if (drawn(doc, true) != drawn(doc, false)) {
-        g_mismatches.push_back("the curve pixels and the painter drew the worst case differently");
-        state.SkipWithError(g_mismatches.back().c_str());
+        Bench::Mismatches().push_back("the curve pixels and the painter drew the worst case differently");
+        state.SkipWithError(Bench::Mismatches().back().c_str());
     }
 }
 void BM_Render500Dashed(benchmark::State& state) { drawFrames(state, 500, -1, Shape::Smooth); }
@@ -167,10 +166,8 @@ int main(int argc, char** argv)
             costliest = label;
         }
     }
-    for (const std::string& m : g_mismatches)
-        std::fprintf(stderr, "MISMATCH: %s\n", m.c_str());
-    if (!g_mismatches.empty())
-        return 1;
+    if (!Bench::Mismatches().empty())
+        return Bench::ReportMismatches();
     if (worst < 0)
         return 0; // the worst case was not run
     if (costliest.find("worst") == std::string::npos) {
