@@ -16,6 +16,7 @@
 #include "GraphDataFile.h"
 #include "InputDataLine.h"
 #include "MergedAverageFile.h"
+#include "programs/OutputRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,7 +32,6 @@
 #include <map>
 #include <fstream>
 #include <random>
-#include <stdexcept>
 
 using namespace Kelvo;
 
@@ -86,38 +86,11 @@ Bench::Figures figures;
 
 std::string name(const char* who, int shape) { return std::string(who) + "/" + std::to_string(shape); }
 
-// The variable dialog's answer: Plot, Stand; Species; BA.
-GraphDataFile::VariableChoice chooseVariables(const GraphDataFile::VariableLists& lists, GraphDetails::GraphTypeParameter,
-                                              const QString&, const QStringList&)
-{
-    return GraphDataFile::VariableChoice{true, false, {lists[0], {lists[1][0]}, {lists[2][0]}}, "bench"};
-}
-
 // One merge, read and average as an average graph window does it; its answer.
 Bench::Answer mergeReadAverage(const QStringList& list, double* seconds = nullptr)
 {
-    const auto t0 = std::chrono::steady_clock::now();
     static QTemporaryDir merged; // the window's folder of its own, apart from the files
-    const auto written = MergedAverageFile::MergeKept(list, MergedAverageFile::Variant::Line, merged.path());
-    InputDataLine data;
-    GraphDetails::GraphTypeParameter shape = GraphDetails::GraphTypeParameter::stratifiedGraph;
-    const LoadOutcome read =
-        GraphDataFile::ReadAverageFile(shape, list, written->path, data, chooseVariables, nullptr, written.get());
-    written->Finish();
-    if (seconds)
-        *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    QFile::remove(written->path);
-    if (read != LoadOutcome::Read)
-        throw std::runtime_error("reading the merged file failed");
-    Bench::Answer answer;
-    for (const std::string& piece : written->pieces)
-        answer.rows += double(std::count(piece.begin(), piece.end(), '\n'));
-    answer.groups = double(data.ItemList().size());
-    for (const InputDataLine::Item& item : data.ItemList()) {
-        answer.sumMean += item.var;
-        answer.sumStd += item.stddev;
-    }
-    return answer;
+    return Bench::MergeReadAverageOutput(list, merged.path(), seconds);
 }
 
 // The program's own answer for a shape, what every other side is checked against.
@@ -185,7 +158,8 @@ void BM_Steps(benchmark::State& state)
         auto t1 = std::chrono::steady_clock::now();
         InputDataLine data;
         GraphDetails::GraphTypeParameter shape = GraphDetails::GraphTypeParameter::stratifiedGraph;
-        GraphDataFile::ReadAverageFile(shape, list, written->path, data, chooseVariables, nullptr, written.get());
+        GraphDataFile::ReadAverageFile(shape, list, written->path, data, Bench::ChooseOutputVariables, nullptr,
+                                       written.get());
         auto t2 = std::chrono::steady_clock::now();
         written->Finish();
         auto t3 = std::chrono::steady_clock::now();

@@ -5,21 +5,15 @@
 // Prints one line: seconds=<merge+read+average> rows=<data lines read> groups=<averaged rows>
 // sum_mean=<sum of the means> sum_std=<sum of the deviations> peak_kb=<peak RSS> base_kb=<RSS before>
 #include "../BenchMemory.h"
-#include "GraphDataFile.h"
-#include "InputDataLine.h"
-#include "MergedAverageFile.h"
+#include "OutputRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
 #include <exception>
-
-using namespace Kelvo;
 
 int main(int argc, char** argv)
 {
@@ -33,37 +27,13 @@ int main(int argc, char** argv)
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     for (const QString& name : folder.entryList({QStringLiteral("run*.txt")}, QDir::Files, QDir::Name))
         files << folder.filePath(name);
-    const GraphDataFile::VariableDialog choose = [](const GraphDataFile::VariableLists& lists,
-                                                    GraphDetails::GraphTypeParameter, const QString&, const QStringList&) {
-        // Plot and Stand; Species; BA
-        return GraphDataFile::VariableChoice{true, false, {lists[0], {lists[1][0]}, {lists[2][0]}}, "bench"};
-    };
     QTemporaryDir merged; // the window's folder of its own
     const long base = Bench::StatusKb("VmRSS:");
     try {
-        const auto t0 = std::chrono::steady_clock::now();
-        const auto written = MergedAverageFile::MergeKept(files, MergedAverageFile::Variant::Line, merged.path());
-        InputDataLine data;
-        GraphDetails::GraphTypeParameter shape = GraphDetails::GraphTypeParameter::stratifiedGraph;
-        if (GraphDataFile::ReadAverageFile(shape, files, written->path, data, choose, nullptr, written.get()) !=
-            LoadOutcome::Read) {
-            std::fprintf(stderr, "the merged file was not read\n");
-            return 1;
-        }
-        written->Finish();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        // the lines read: every line of the merged text holds one row
-        long long rows = 0;
-        for (const std::string& piece : written->pieces)
-            for (const char c : piece)
-                rows += c == '\n';
-        double sumMean = 0, sumStd = 0;
-        for (const InputDataLine::Item& item : data.ItemList()) {
-            sumMean += item.var;
-            sumStd += item.stddev;
-        }
-        std::printf("seconds=%.4f rows=%lld groups=%zu sum_mean=%.15e sum_std=%.15e peak_kb=%ld base_kb=%ld\n", seconds,
-                    rows, data.ItemList().size(), sumMean, sumStd, Bench::StatusKb("VmHWM:"), base);
+        double seconds = 0;
+        const Bench::Answer a = Bench::MergeReadAverageOutput(files, merged.path(), &seconds);
+        std::printf("seconds=%.4f rows=%.0f groups=%.0f sum_mean=%.15e sum_std=%.15e peak_kb=%ld base_kb=%ld\n", seconds,
+                    a.rows, a.groups, a.sumMean, a.sumStd, Bench::StatusKb("VmHWM:"), base);
         std::fflush(stdout);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
