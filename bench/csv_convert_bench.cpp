@@ -154,18 +154,15 @@ Counts outputCounts(const std::string& path)
 }
 
 // Fails loudly when the conversion did not write what the bare parse found.
-bool g_mismatch = false;
 void checkSameWork(benchmark::State& state, const Counts& parsed, const std::string& output)
 {
     const Counts written = outputCounts(output);
     if (written.records == parsed.records - 1 && written.fields > 0)
         return;
-    g_mismatch = true;
-    const std::string why = "MISMATCH: the bare parse found " + std::to_string(parsed.records) +
-                            " records (the header included), the conversion wrote " +
-                            std::to_string(written.records) + " lines";
-    std::fprintf(stderr, "%s\n", why.c_str());
-    state.SkipWithError(why.c_str());
+    Bench::Mismatches().push_back("the bare parse found " + std::to_string(parsed.records) +
+                                  " records (the header included), the conversion wrote " +
+                                  std::to_string(written.records) + " lines");
+    state.SkipWithError(Bench::Mismatches().back().c_str());
 }
 
 void BM_BareLibcsvParse(benchmark::State& state)
@@ -241,7 +238,5 @@ int main(int argc, char** argv)
         std::printf("conversion / bare parse in turns, 64 KB blocks, 20 MB, wall: %.3f (median of %zu turns, %.3f-%.3f; goal: at most 1.2)\n",
                     Bench::UpperMedian(g_turnRatios), g_turnRatios.size(), *low, *high);
     }
-    if (g_mismatch)
-        std::fprintf(stderr, "MISMATCH: the conversion and the bare parse did not do the same work\n");
-    return g_mismatch ? 1 : 0;
+    return Bench::ReportMismatches();
 }
