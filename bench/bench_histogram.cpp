@@ -85,7 +85,7 @@ QStringList files()
 // ratios at the end.
 struct Run {
     std::vector<double> seconds;
-    std::optional<Bench::HistogramAnswer> answer;
+    std::optional<Bench::Answer> answer;
 };
 std::map<std::string, Run>& runs()
 {
@@ -127,8 +127,8 @@ void runProcesses(benchmark::State& state, const QString& program, const QString
             state.SkipWithError(("the run failed: " + error).toStdString().c_str());
             break;
         }
-        const Bench::HistogramAnswer answer{size_t(run.number("rows")), size_t(run.number("groups")),
-                                            run.number("means"), run.number("deviations")};
+        const Bench::Answer answer{run.number("rows"), run.number("groups"), run.number("means"),
+                                   run.number("deviations")};
         whole.answer = answer;
         whole.seconds.push_back(run.wallSeconds);
         if (inProcess) {
@@ -248,27 +248,16 @@ void BM_HistogramReadManyClasses(benchmark::State& state)
 }
 
 // Both sides must have found the same: row and group counts, and sums of means and
-// deviations within 1e-9 relative. Returns false, having said why on stderr, when they differ.
-bool sameAnswers()
+// deviations within 1e-9 relative; each difference is kept among the mismatches.
+void checkAnswers()
 {
-    bool same = true;
     const Run& ours = runs()["ours in process"];
     if (!ours.answer)
-        return true;
-    const auto close = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b)); };
-    for (const auto& [name, run] : runs()) {
-        if (!run.answer)
-            continue;
-        const Bench::HistogramAnswer &a = *ours.answer, &b = *run.answer;
-        if (a.rows != b.rows || a.groups != b.groups || !close(a.means, b.means) || !close(a.deviations, b.deviations)) {
-            std::fprintf(stderr,
-                         "MISMATCH: ours in process found %zu rows, %zu groups, means %.17g, deviations %.17g; "
-                         "%s found %zu rows, %zu groups, means %.17g, deviations %.17g\n",
-                         a.rows, a.groups, a.means, a.deviations, name.c_str(), b.rows, b.groups, b.means, b.deviations);
-            same = false;
-        }
-    }
-    return same;
+        return;
+    for (const auto& [name, run] : runs())
+        if (run.answer)
+            for (const std::string& d : Bench::Differences(*ours.answer, *run.answer))
+                Bench::Mismatches().push_back("ours in process against " + name + ": " + d);
 }
 
 void printRatio(const char* what, const char* ours, const char* peer, const char* goal)
@@ -291,10 +280,8 @@ BENCHMARK(BM_HistogramReadManyClasses)->Arg(25000)->Arg(100000)->Unit(benchmark:
 int main(int argc, char** argv)
 {
     RunBenchmarksWithQt(argc, argv);
-    const bool same = sameAnswers();
+    checkAnswers();
     printRatio("merge, read and average, in process", "ours in process", "pandas in process", " (goal: at most 0.5)");
     printRatio("merge, read and average, whole process", "ours whole process", "pandas whole process", "");
-    if (!same)
-        std::fprintf(stderr, "MISMATCH: the two sides did not compute the same; the ratios above compare different work\n");
-    return same ? 0 : 1;
+    return Bench::ReportMismatches();
 }

@@ -19,10 +19,10 @@ int main(int argc, char** argv)
     for (const QString& name : folder.entryList({QStringLiteral("run*.txt")}, QDir::Files, QDir::Name))
         files << folder.filePath(name);
     try {
-        const Bench::HistogramAnswer a = Bench::MergeReadAverage(files);
+        const Bench::Answer a = Bench::MergeReadAverage(files);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("seconds=%.4f rows=%zu groups=%zu means=%.17g deviations=%.17g\n", seconds, a.rows, a.groups,
-                    a.means, a.deviations);
+        std::printf("seconds=%.4f rows=%.0f groups=%.0f means=%.17g deviations=%.17g\n", seconds, a.rows, a.groups,
+                    a.sumMean, a.sumStd);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
