@@ -3,6 +3,7 @@
 // that size from memory, and the step-by-step neighbour swap the grouping replaces (10k only:
 // it is quadratic). The swap and the grouping must give the same order, record for record: the
 // run fails when they do not.
+#include "BenchPeers.h"
 #include "Trees.h"
 
 #include <QBuffer>
@@ -81,7 +82,6 @@ void BM_ReadGroupAndLookUp(benchmark::State& state)
 }
 BENCHMARK(BM_ReadGroupAndLookUp)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-std::vector<std::string> g_mismatches;
 bool g_compared = false;
 
 // The first place where the two orders differ, or "" when they are the same.
@@ -122,8 +122,8 @@ void BM_StepwiseSwapReference(benchmark::State& state)
     const std::string difference = firstDifference(swapped, grouped.treeList());
     g_compared = true;
     if (!difference.empty()) {
-        g_mismatches.push_back("the swap and the grouping differ at " + difference);
-        state.SkipWithError(g_mismatches.back().c_str());
+        Bench::Mismatches().push_back("the swap and the grouping differ at " + difference);
+        state.SkipWithError(Bench::Mismatches().back().c_str());
     }
 }
 BENCHMARK(BM_StepwiseSwapReference)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -135,9 +135,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const std::string& m : g_mismatches)
-        std::fprintf(stderr, "MISMATCH: %s\n", m.c_str());
-    if (g_compared && g_mismatches.empty())
+    if (g_compared && Bench::Mismatches().empty())
         std::printf("the swap and the grouping give the same order\n");
-    return g_mismatches.empty() ? 0 : 1;
+    return Bench::ReportMismatches();
 }
