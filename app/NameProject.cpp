@@ -75,12 +75,8 @@ void NameProject::SetWrongNameMessage2()
 
 bool NameProject::IsValidProjectName(const QString& name, const QString& workspace)
 {
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
+    if (name == QLatin1String(".") || name == QLatin1String("..") || !Platform::Path::IsValidFileName(name))
         return false;
-    for (QChar c : name) {
-        if (c.unicode() < 32 || QStringLiteral("\"<>|:*?\\/").contains(c))
-            return false;
-    }
     // Both the project file and the results folder must stay in the workspace.
     if (workspace.isEmpty())
         return true;
