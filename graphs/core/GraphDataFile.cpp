@@ -23,7 +23,6 @@
 #include <new>
 #include <optional>
 #include <future>
-#include <thread>
 #include <utility>
 #include <stdexcept>
 

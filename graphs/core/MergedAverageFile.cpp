@@ -14,7 +14,6 @@
 #include <deque>
 #include <functional>
 #include <future>
-#include <thread>
 #include <string>
 #include <stdexcept>
 
