@@ -72,6 +72,12 @@ std::optional<QRect> rowPixels(const QPainter& g, double x1, double x2, double y
     return QRect(QPoint(from >> 6, int(y)), QPoint(to >> 6, int(y)));
 }
 
+// The deviation of class i: the first column of the deviations, 0 where there is none.
+double deviationOf(const DoubleTable& deviations, int i)
+{
+    return i < deviations.Rows() && deviations.Columns() > 0 ? deviations(i, 0) : 0.0;
+}
+
 } // namespace
 
 HistogramGraph::HistogramGraph(GraphHost* host) : BaseGraph(host) {}
@@ -158,7 +164,6 @@ void HistogramGraph::DrawGraphHelper(QPainter& g, const HistogramDisplayData& da
     const DoubleTable& table = data.DataItems();
     const DoubleTable& deviations = data.Deviations();
     const int n = std::min(int(data.Intervals().size()), table.Columns() > series ? table.Rows() : 0);
-    const auto deviation = [&](int i) { return i < deviations.Rows() && deviations.Columns() > 0 ? deviations(i, 0) : 0.0; };
 
     const double M = item.AutoScaling ? ScaleMaximum(data, series, n) : item.ScaleMax;
     // Nothing to scale by: the bars are left out, the labels show 0 to 1.
@@ -186,7 +191,7 @@ void HistogramGraph::DrawGraphHelper(QPainter& g, const HistogramDisplayData& da
         // Heights are scaled in floating point; the device rounds them to its unit.
         bar.top = std::clamp(BaseY - v * LengthY / yMaximum, plotTop, BaseY);
         DrawBarOutline(g, bar, outline);
-        PlaceErrorBar(bar, v, deviation(i), plotTop);
+        PlaceErrorBar(bar, v, deviationOf(deviations, i), plotTop);
         FillBar(g, bar, fillPen, details.Lines(), step);
     }
     if (showErrorBar)
@@ -210,7 +215,7 @@ double HistogramGraph::ScaleMaximum(const HistogramDisplayData& data, int series
         const double v = table(i, series);
         if (std::isnan(v))
             continue;
-        const double d = i < deviations.Rows() && deviations.Columns() > 0 ? deviations(i, 0) : 0.0;
+        const double d = deviationOf(deviations, i);
         if (!M)
             take(v);
         take(showErrorBar ? v + d + 1.0 : v);
