@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace Kelvo;
@@ -134,14 +135,13 @@ void compareAverages(const QStringList& files)
     } catch (const std::runtime_error&) {
         return;
     }
-    constexpr int Threw = 99; // beside the reader's results as numbers
     for (const Shape s : {Shape::simpleGraph, Shape::stratifiedGraph}) {
         Shape wantShape = s;
         InputDataLine want;
-        int wantResult;
+        std::optional<LoadOutcome> wantResult; // none: the reader threw
         try {
-            wantResult = ReaderResultOf(GraphDataFile::ReadDataFile(wantShape, files, written->path, want, chooseAll));
-            if (wantResult == ReaderResultOf(LoadOutcome::Read)) {
+            wantResult = GraphDataFile::ReadDataFile(wantShape, files, written->path, want, chooseAll);
+            if (wantResult == LoadOutcome::Read) {
                 if (wantShape == Shape::simpleGraph) {
                     want.ComputeSimpleAverage();
                 } else {
@@ -150,18 +150,15 @@ void compareAverages(const QStringList& files)
                 }
             }
         } catch (const Platform::IOError&) {
-            wantResult = Threw;
         }
         const MergedAverageFile::Written* sources[] = {written.get(), nullptr};
         for (const MergedAverageFile::Written* kept : sources) {
             Shape shape = s;
             InputDataLine got;
-            int result;
+            std::optional<LoadOutcome> result;
             try {
-                result = ReaderResultOf(
-                    GraphDataFile::ReadAverageFile(shape, files, written->path, got, chooseAll, nullptr, kept));
+                result = GraphDataFile::ReadAverageFile(shape, files, written->path, got, chooseAll, nullptr, kept);
             } catch (const Platform::IOError&) {
-                result = Threw;
             }
             if (result != wantResult || shape != wantShape || !sameRows(got, want))
                 __builtin_trap();

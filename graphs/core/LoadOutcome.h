@@ -14,8 +14,8 @@ enum class LoadOutcome {
     NoData,        // the data holds nothing for the choice; the window has said so
 };
 
-// The numbers that stand for an outcome where one is asked for as a number: a graph window's
-// load status (1 loaded, -1 go back, -2 cancelled, 0 nothing to show)...
+// The number that stands for an outcome as a graph window's load status (1 loaded, -1 go back,
+// -2 cancelled, 0 nothing to show).
 constexpr int DataLoadStatusOf(LoadOutcome outcome)
 {
     switch (outcome) {
@@ -32,24 +32,6 @@ constexpr int DataLoadStatusOf(LoadOutcome outcome)
         break;
     }
     return 0;
-}
-
-// ...and the output-file reader's result (0 read, -1 Back, -2 cancelled, -3 header refused; the
-// reader gives no other outcome).
-constexpr int ReaderResultOf(LoadOutcome outcome)
-{
-    switch (outcome) {
-    case LoadOutcome::Read:
-        return 0;
-    case LoadOutcome::Back:
-        return -1;
-    case LoadOutcome::Cancelled:
-        return -2;
-    case LoadOutcome::HeaderRefused:
-        return -3;
-    default:
-        return -4;
-    }
 }
 
 } // namespace Kelvo

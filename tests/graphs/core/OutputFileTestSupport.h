@@ -5,6 +5,24 @@
 #include <QLocale>
 #include <vector>
 
+// The output-file reader's outcome as the number the tests compare (0 read, -1 Back, -2
+// cancelled, -3 header refused; the reader gives no other outcome).
+constexpr int ReaderResultOf(Kelvo::LoadOutcome outcome)
+{
+    switch (outcome) {
+    case Kelvo::LoadOutcome::Read:
+        return 0;
+    case Kelvo::LoadOutcome::Back:
+        return -1;
+    case Kelvo::LoadOutcome::Cancelled:
+        return -2;
+    case Kelvo::LoadOutcome::HeaderRefused:
+        return -3;
+    default:
+        return -4;
+    }
+}
+
 // Answers the variable dialog of the output-file reader and records what it was shown; the
 // reader is given dialog() (read() gives it and the reader's result as its number).
 struct ScriptedVariableDialog {
@@ -30,17 +48,17 @@ struct ScriptedVariableDialog {
     // -2 cancelled, -3 header refused).
     int read(Kelvo::GraphDetails::GraphTypeParameter& shape, const QString& path, Kelvo::InputDataLine& data)
     {
-        return Kelvo::ReaderResultOf(Kelvo::GraphDataFile::ReadDataFile(shape, path, data, dialog()));
+        return ReaderResultOf(Kelvo::GraphDataFile::ReadDataFile(shape, path, data, dialog()));
     }
     int read(Kelvo::GraphDetails::GraphTypeParameter& shape, const QStringList& files, const QString& path,
              Kelvo::InputDataLine& data)
     {
-        return Kelvo::ReaderResultOf(Kelvo::GraphDataFile::ReadDataFile(shape, files, path, data, dialog()));
+        return ReaderResultOf(Kelvo::GraphDataFile::ReadDataFile(shape, files, path, data, dialog()));
     }
     int readAverage(Kelvo::GraphDetails::GraphTypeParameter& shape, const QStringList& files, const QString& path,
                     Kelvo::InputDataLine& data, const Kelvo::MergedAverageFile::Written* kept)
     {
-        return Kelvo::ReaderResultOf(
+        return ReaderResultOf(
             Kelvo::GraphDataFile::ReadAverageFile(shape, files, path, data, dialog(), nullptr, kept));
     }
 
